@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Types.h"
+
+namespace hv {
+
+// What the workspace tells about one running application (the platform's running-application object).
+struct RunningApplicationInfo {
+  Pid processIdentifier = 0;
+  // The desktop-entry id, or the window class when there is none.
+  std::optional<std::string> bundleIdentifier;
+  // The .desktop file of the application.
+  std::optional<std::string> bundleURL;
+  std::optional<Date> launchDate;
+  std::string localizedName;
+
+  friend bool operator==(const RunningApplicationInfo&, const RunningApplicationInfo&) = default;
+};
+
+}  // namespace hv
