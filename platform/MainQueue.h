@@ -29,6 +29,8 @@ class MainQueue {
   // A repeating timer: runs `work` every `interval` until the returned item is cancelled.
   virtual WorkItemPtr scheduleRepeating(Duration interval, std::function<void()> work) = 0;
   virtual TimePoint now() const = 0;
+  // The wall-clock date now (launch and activation times); the fake derives it from its manual clock.
+  virtual Date currentDate() const = 0;
 };
 
 // Work off the main thread; results come back through MainQueue::async.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ApplicationShell.h"
 #include "platform/Types.h"
 
 namespace hv {
@@ -16,6 +17,8 @@ struct RunningApplicationInfo {
   std::optional<std::string> bundleURL;
   std::optional<Date> launchDate;
   std::string localizedName;
+  // Only regular applications are switched between.
+  ActivationPolicy activationPolicy = ActivationPolicy::Regular;
 
   friend bool operator==(const RunningApplicationInfo&, const RunningApplicationInfo&) = default;
 };

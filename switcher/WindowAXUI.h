@@ -2,15 +2,11 @@
 
 #include <QUuid>
 
-#include <cstdint>
 #include <string>
 
 #include "platform/Types.h"
 
 namespace hv {
-
-// The accessibility element of a window (on X11 the client window).
-using AXElement = std::uint64_t;
 
 struct WindowAXUI {
   QUuid id = QUuid::createUuid();

@@ -16,6 +16,11 @@ class FakeMainQueue : public MainQueue {
   WorkItemPtr asyncAfter(Duration delay, std::function<void()> work) override;
   WorkItemPtr scheduleRepeating(Duration interval, std::function<void()> work) override;
   TimePoint now() const override { return now_; }
+  // A fixed date at the start, moving with the manual clock.
+  Date currentDate() const override {
+    return kStartDate + std::chrono::duration_cast<Date::duration>(now_ - TimePoint{});
+  }
+  static constexpr Date kStartDate = Date{} + std::chrono::hours(24 * 365 * 56);
 
   // Runs everything due up to now + `by`, then sets the clock there.
   void advance(Duration by);

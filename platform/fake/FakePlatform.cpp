@@ -2,7 +2,9 @@
 
 namespace hv::fake {
 
-FakePlatform::FakePlatform() : platform_{mainQueue, background, defaults, application, analytics} {
+FakePlatform::FakePlatform()
+    : platform_{mainQueue, background, defaults,  application,  analytics,     workspace,    screens,
+                panels,    keys,       modifiers, windowServer, accessibility, launchAtLogin} {
   Platform::install(&platform_);
 }
 

@@ -14,6 +14,7 @@ class QtMainQueue : public MainQueue {
   WorkItemPtr asyncAfter(Duration delay, std::function<void()> work) override;
   WorkItemPtr scheduleRepeating(Duration interval, std::function<void()> work) override;
   TimePoint now() const override;
+  Date currentDate() const override { return std::chrono::system_clock::now(); }
 
  private:
   QObject context_;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace hv {
+
+// An item of the launcher (dock): the application it stands for and its badge.
+struct DockItem {
+  std::optional<QUrl> url;
+  std::optional<std::string> statusLabel;
+  friend bool operator==(const DockItem&, const DockItem&) = default;
+};
+
+// Reading the dock failed with the "cannot complete" error.
+enum class AxError { runtimeError };
+
+// A live observation of an application's windows; destroying it stops the observation.
+class AXObservation {
+ public:
+  virtual ~AXObservation() = default;
+};
+
+// Other applications' windows as accessibility elements. `isProcessTrusted`, `screenCaptureAllowed`,
+// `windowsOfApplication` and `windowNumberOf` may be called from any thread.
+class Accessibility {
+ public:
+  virtual ~Accessibility() = default;
+
+  // Whether we may list and raise other applications' windows; `prompt` asks the user when not.
+  virtual bool isProcessTrusted(bool prompt) = 0;
+  // Whether window titles and contents can be read (checked without asking).
+  virtual bool screenCaptureAllowed() const = 0;
+
+  // The application's windows; none when they cannot be read.
+  virtual std::optional<std::vector<AXElement>> windowsOfApplication(Pid process) = 0;
+  // The window-server number of an element; 0 when it cannot be told.
+  virtual WindowNumber windowNumberOf(AXElement element) = 0;
+  virtual void raise(AXElement element) = 0;
+  // Calls `changed` on the main thread whenever a window of the process is created or destroyed.
+  // Null when the observation cannot be made.
+  virtual std::unique_ptr<AXObservation> observe(Pid process, std::function<void()> changed) = 0;
+
+  // The running applications' launcher items, in launcher order.
+  virtual std::variant<std::vector<DockItem>, AxError> dockItems() = 0;
+};
+
+}  // namespace hv

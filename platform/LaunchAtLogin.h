@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Signal.h"
+
+namespace hv {
+
+// Whether the program starts when the user logs in.
+class LaunchAtLogin {
+ public:
+  virtual ~LaunchAtLogin() = default;
+  virtual bool isEnabled() const = 0;
+  virtual void setEnabled(bool enabled) = 0;
+  // Moves an older login item over, once; a no-op where there is none.
+  virtual void migrateIfNeeded() = 0;
+
+  Signal<bool> enabledChanged;
+};
+
+}  // namespace hv

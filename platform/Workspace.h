@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/RunningApplicationInfo.h"
+#include "platform/Signal.h"
+
+namespace hv {
+
+// The running applications and the desktop's launcher. Signals are delivered on the main thread.
+class Workspace {
+ public:
+  virtual ~Workspace() = default;
+
+  // Every running application (any activation policy), in the workspace's order.
+  virtual std::vector<RunningApplicationInfo> runningApplications() const = 0;
+  // The application of the active window.
+  virtual std::optional<RunningApplicationInfo> menuBarOwningApplication() const = 0;
+  // The .desktop file of an application id, when the desktop knows one.
+  virtual std::optional<QUrl> urlForApplication(const std::string& bundleIdentifier) const = 0;
+
+  // Brings the application forward. Without `ignoringOtherApps` this acts only while our own program is
+  // the active one, so that it never undoes a switch the user made meanwhile.
+  virtual void activate(const RunningApplicationInfo& application, bool ignoringOtherApps) = 0;
+  virtual void unhide(const RunningApplicationInfo& application) = 0;
+  // Opens (launches or activates) the application, file or folder at a file URL.
+  virtual void openApplication(const QUrl& url) = 0;
+  // Opens a URL with the desktop's handler.
+  virtual void openURL(const QUrl& url) = 0;
+  // Asks the application politely to quit (closes its windows); never a signal.
+  virtual void terminate(const RunningApplicationInfo& application) = 0;
+  // The icon of a file or application at `size` pixels, if the desktop has one.
+  virtual std::optional<QImage> iconForFile(const QString& path, int size) const = 0;
+
+  Signal<std::optional<RunningApplicationInfo>> didLaunchApplication;
+  Signal<std::optional<RunningApplicationInfo>> didTerminateApplication;
+  Signal<std::optional<RunningApplicationInfo>> didActivateApplication;
+  Signal<> activeSpaceDidChange;
+};
+
+}  // namespace hv
