@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,6 +18,8 @@ class FakeWindowServer : public WindowServer {
     WindowInfo info;
     std::optional<std::string> title;
     int level = 0;
+    // Shown on a screen now (on the current space, not minimised).
+    bool onScreen = true;
   };
   std::vector<Window> windows;  // front to back
   std::vector<DisplaySpaces> displays{{SpaceId{1}, {SpaceId{1}}}};
@@ -33,9 +36,15 @@ class FakeWindowServer : public WindowServer {
   std::vector<Bytes> postedRecords;
   std::map<int, bool> symbolicHotKeys;
 
-  std::optional<std::vector<WindowInfo>> windowList(bool) const override {
+  // Set to make the public window list unreadable.
+  bool windowListFails = false;
+
+  std::optional<std::vector<WindowInfo>> windowList(bool onScreenOnly) const override {
+    if (windowListFails) return std::nullopt;
     std::vector<WindowInfo> list;
-    for (const auto& w : windows) list.push_back(w.info);
+    for (const auto& w : windows) {
+      if (w.onScreen || !onScreenOnly) list.push_back(w.info);
+    }
     return list;
   }
   std::vector<DisplaySpaces> managedDisplaySpaces() const override { return displays; }

@@ -35,8 +35,14 @@ class FakeWorkspace : public Workspace {
     if (it == applicationUrls.end()) return std::nullopt;
     return it->second;
   }
+  // Activating ignoring other applications takes effect at once: the application owns the menu bar and
+  // the activation is reported. Without that option nothing changes, since our own program is never the
+  // active one here.
   void activate(const RunningApplicationInfo& a, bool ignoringOtherApps) override {
     requests.push_back({ignoringOtherApps ? "activate ignoring" : "activate", a.localizedName});
+    if (!ignoringOtherApps) return;
+    menuBarOwner = a.processIdentifier;
+    didActivateApplication.send(a);
   }
   void unhide(const RunningApplicationInfo& a) override { requests.push_back({"unhide", a.localizedName}); }
   void openApplication(const QUrl& url) override {

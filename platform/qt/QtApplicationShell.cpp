@@ -7,7 +7,9 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 namespace hv {
 namespace {
@@ -30,9 +32,13 @@ QtApplicationShell::QtApplicationShell() {
 }
 
 QtApplicationShell::~QtApplicationShell() {
-  if (signalNotifier_) {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+  if (!signalNotifier_) return;
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  signalNotifier_.reset();
+  for (int& fd : signalPipe) {
+    ::close(fd);
+    fd = -1;
   }
 }
 
@@ -57,7 +63,10 @@ void QtApplicationShell::terminate() {
 void QtApplicationShell::onTerminationSignal(std::function<void()> handler) {
   signalHandler_ = std::move(handler);
   if (signalNotifier_) return;
-  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    std::perror("halverdine: the termination signal cannot be handled");
+    return;
+  }
   signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
   QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
     char buffer[16];

@@ -1,0 +1,72 @@
+#include "app/ApplicationDelegate.h"
+
+#include <algorithm>
+
+#include "app/Models.h"
+#include "app/StatusBar.h"
+#include "app/WindowsCore.h"
+#include "switcher/SwitcherCore.h"
+
+namespace hv {
+namespace {
+
+// The desktop's own application-switcher keys.
+constexpr int kSystemSwitcherKeys[] = {1, 2};
+
+void setSystemSwitcherEnabled(WindowServer& server, bool enabled) {
+  for (int key : kSystemSwitcherKeys) server.setSymbolicHotKeyEnabled(key, enabled);
+}
+
+}  // namespace
+
+ApplicationDelegate::ApplicationDelegate(Platform& platform) : platform_(platform) {
+  platform_.analytics.configure();
+  platform_.analytics.logEvent("single_app_launch", {{"value", "true"}});
+  platform_.analytics.setCollectionEnabled(true);
+}
+
+void ApplicationDelegate::applicationDidFinishLaunching() {
+  platform_.launchAtLogin.migrateIfNeeded();
+  StatusBar::shared().buildMenu();
+  setSystemSwitcherEnabled(platform_.windowServer, false);
+  SwitcherCore::start();
+  cleanUpMainMenu();
+
+  ApplicationStateModel& state = Models::shared().applicationStateModel;
+  if (state.isFirstApplicationLaunch()) {
+    WindowsCore::shared().showIntroWindow();
+    platform_.launchAtLogin.setEnabled(true);
+    state.isFirstApplicationLaunch = false;
+  }
+  // Both settings can only go from on to off here: a permission taken away since turns its setting off.
+  state.showApplicationBages = SwitcherCore::canShowApplicationBadges();
+  state.enableWindowSwitch = SwitcherCore::canSwitchWindows();
+
+  platform_.application.onTerminationSignal(&ApplicationDelegate::handleTerminationSignal);
+}
+
+void ApplicationDelegate::applicationWillTerminate() {
+  setSystemSwitcherEnabled(platform_.windowServer, true);
+}
+
+void ApplicationDelegate::cleanUpMainMenu() {
+  MainMenu* menu = platform_.application.mainMenu();
+  if (!menu) return;
+  platform_.mainQueue.async([menu] { removeMainMenuItems(*menu); });
+}
+
+void ApplicationDelegate::removeMainMenuItems(MainMenu& menu) {
+  for (const char* title : {"Help", "View", "Window", "Halverdine"}) {
+    const auto titles = menu.itemTitles();
+    auto found = std::find(titles.begin(), titles.end(), title);
+    if (found != titles.end()) menu.removeItem(static_cast<std::size_t>(found - titles.begin()));
+  }
+}
+
+void ApplicationDelegate::handleTerminationSignal() {
+  Platform& platform = Platform::current();
+  setSystemSwitcherEnabled(platform.windowServer, true);
+  platform.application.exit(0);
+}
+
+}  // namespace hv

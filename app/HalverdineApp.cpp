@@ -1,0 +1,38 @@
+#include "app/HalverdineApp.h"
+
+#include <QCoreApplication>
+
+#include "app/Models.h"
+#include "switcher/SwitcherCore.h"
+
+namespace hv {
+namespace {
+
+Platform& installed(Platform& platform) {
+  Platform::install(&platform);
+  return platform;
+}
+
+}  // namespace
+
+HalverdineApp::HalverdineApp(Platform& platform) : platform_(installed(platform)), appDelegate_(platform) {}
+
+void HalverdineApp::didFinishLaunching() {
+  willTerminate_ =
+      platform_.application.willTerminate.connect([this] { appDelegate_.applicationWillTerminate(); });
+  appDelegate_.applicationDidFinishLaunching();
+}
+
+int runHalverdine(Platform& platform) {
+  int status = 0;
+  {
+    HalverdineApp app(platform);
+    app.didFinishLaunching();
+    status = QCoreApplication::exec();
+  }
+  SwitcherCore::resetShared();
+  Models::resetShared();
+  return status;
+}
+
+}  // namespace hv

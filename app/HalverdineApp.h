@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/ApplicationDelegate.h"
+#include "platform/Platform.h"
+
+namespace hv {
+
+// The program: installs the platform, creates the delegate (which logs the launch) and hands it the
+// end of launching and the quit road.
+class HalverdineApp {
+ public:
+  explicit HalverdineApp(Platform& platform);
+  HalverdineApp(const HalverdineApp&) = delete;
+  HalverdineApp& operator=(const HalverdineApp&) = delete;
+
+  void didFinishLaunching();
+  ApplicationDelegate& appDelegate() { return appDelegate_; }
+
+ private:
+  Platform& platform_;
+  ApplicationDelegate appDelegate_;
+  Subscription willTerminate_;
+};
+
+// Runs the program on the platform's main loop (a QApplication must exist) and returns its exit status.
+// The engine and the models go before this returns, while the platform and the application still exist.
+int runHalverdine(Platform& platform);
+
+}  // namespace hv

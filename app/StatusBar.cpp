@@ -1,0 +1,18 @@
+#include "app/StatusBar.h"
+
+#include "app/Models.h"
+
+namespace hv {
+
+StatusBar::StatusBar() {
+  Models::shared();
+}
+
+StatusBar& StatusBar::shared() {
+  static StatusBar instance;
+  return instance;
+}
+
+void StatusBar::buildMenu() {}
+
+}  // namespace hv

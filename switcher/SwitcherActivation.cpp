@@ -1,0 +1,149 @@
+// From a hotkey press to a visible switcher, and from the release of the modifier back to the user's work:
+// the timed show passes, hiding, and acting on the selection.
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "app/Models.h"
+#include "switcher/SwitcherCore.h"
+
+namespace hv {
+namespace {
+
+// The desktop entry or program of an application: a URL, or a plain path.
+QUrl applicationUrl(const std::string& text) {
+  const QString s = QString::fromStdString(text);
+  return s.startsWith('/') ? QUrl::fromLocalFile(s) : QUrl(s);
+}
+
+// A link as the user typed it; one without a scheme is a web address ("example.org:8080" has a port, not
+// a scheme). Nothing for an empty or malformed link.
+std::optional<QUrl> linkUrl(const std::string& link) {
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+  const QString text = QString::fromStdString(link).trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  const QUrl url(scheme.match(text).hasMatch() ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
+  if (!url.isValid()) return std::nullopt;
+  return url;
+}
+
+bool opensWhenChosenBy(SetBookmarkType how) {
+  return how == SetBookmarkType::Tap || how == SetBookmarkType::Keyboard;
+}
+
+}  // namespace
+
+void SwitcherCore::showPanels(const std::function<void()>& completion) {
+  SwitcherCore& core = shared();
+  MainQueue& queue = platform().mainQueue;
+  model().visible = true;
+  for (WorkItemPtr* pending : {&core.openWork, &core.openSecondWork, &core.canHoverWork}) {
+    if (*pending) (*pending)->cancel();
+  }
+  core.openWork = queue.asyncAfter(kFirstShowPass, [] { presentPanels(); });
+  core.openSecondWork = queue.asyncAfter(kSecondShowPass, [] { presentPanels(); });
+  core.canHoverWork = queue.asyncAfter(kHoverDelay, [] { model().canHover = true; });
+  hotkeys().enable(kNextBookmark);
+  completion();
+}
+
+void SwitcherCore::reloadApplicationsAndShow(const std::function<void()>& completion) {
+  loadApplications();
+  showPanels(completion);
+}
+
+void SwitcherCore::hidePanels(bool activate) {
+  SwitcherCore& core = shared();
+  SwitcherModel& m = model();
+  m.visible = false;
+  m.canHover = false;
+  m.mode = SwitcherMode::Default;
+  hotkeys().disable(kNextBookmark);
+  // The hover permission goes too, so that the next showing allows hovering only from its own 0.15 s;
+  // and an auto-repeat never outlives the showing (a disabled hotkey delivers no key-up to stop it).
+  for (const WorkItemPtr& pending : {core.openWork, core.openSecondWork, core.canHoverWork}) {
+    if (pending) pending->cancel();
+  }
+  stopHotkeyRepeat();
+  fadeOutPanels();
+  if (activate && core.activate && !m.closeWindowsActive()) activateSelection();
+  if (auto owner = platform().workspace.menuBarOwningApplication()) {
+    platform().workspace.activate(*owner, false);
+  }
+  m.reset();
+}
+
+// A window of the selected application, else the application, else the bookmark.
+void SwitcherCore::activateSelection() {
+  SwitcherModel& m = model();
+  if (m.activeWindow() && m.activeApp()) {
+    activateWindow(m.activeApp()->app, m.activeWindow()->windowNumber);
+    m.activeWindow = std::nullopt;
+  } else if (m.activeApp()) {
+    activateApplication(*m.activeApp());
+  } else if (BookmarkPtr bookmark = m.activeBookmark()) {
+    const bool onlyByClick = Models::shared().applicationStateModel.bookmarkOnlyClick();
+    if (onlyByClick && !opensWhenChosenBy(m.lastBookmarkActiveType())) return;
+    platform().mainQueue.async([bookmark] { openBookmark(*bookmark); });
+  }
+}
+
+void SwitcherCore::activateWindow(const RunningApplicationInfo& application, WindowNumber window) {
+  const auto& list = model().windows();
+  const bool listed = std::any_of(list.begin(), list.end(),
+                                  [window](const RunningWindow& w) { return w.windowNumber == window; });
+  if (!listed) return;
+  const auto& elements = model().windowsAXUI();
+  auto element = elements.find(window);
+  if (element == elements.end()) return;
+  Platform& p = platform();
+  const Pid process = application.processIdentifier;
+  p.windowServer.setFrontProcessWithWindow(process, window);
+  p.windowServer.postEventRecord(process, makeKeyEventRecord(window, 0x01));
+  p.windowServer.postEventRecord(process, makeKeyEventRecord(window, 0x02));
+  p.accessibility.raise(element->second.window);
+}
+
+Bytes SwitcherCore::makeKeyEventRecord(WindowNumber window, std::uint8_t marker) {
+  Bytes record(248, 0);
+  record[4] = 0xF8;
+  record[8] = marker;
+  std::fill(record.begin() + 32, record.begin() + 48, 0xFF);
+  record[58] = 0x10;
+  for (int i = 0; i < 4; ++i) record[60 + i] = static_cast<std::uint8_t>(window >> (8 * i));
+  return record;
+}
+
+void SwitcherCore::activateApplication(const RunningApplication& application) {
+  Workspace& workspace = platform().workspace;
+  workspace.activate(application.app, true);
+  workspace.unhide(application.app);
+  if (!application.app.bundleURL) return;
+  std::optional<QUrl> url;
+  if (application.app.bundleIdentifier) url = workspace.urlForApplication(*application.app.bundleIdentifier);
+  workspace.openApplication(url.value_or(applicationUrl(*application.app.bundleURL)));
+}
+
+void SwitcherCore::openBookmark(const Bookmark& bookmark) {
+  Workspace& workspace = platform().workspace;
+  if (bookmark.type != BookmarkType::LinkType) {
+    if (bookmark.path) workspace.openApplication(*bookmark.path);
+    return;
+  }
+  if (bookmark.path) {
+    workspace.openURL(*bookmark.path);
+  } else if (bookmark.link) {
+    if (auto url = linkUrl(*bookmark.link)) workspace.openURL(*url);
+  }
+}
+
+void SwitcherCore::quitApplication(const RunningApplication& application) {
+  const ApplicationShell& self = platform().application;
+  if (application.app.processIdentifier == self.processIdentifier() ||
+      application.app.bundleIdentifier == self.bundleIdentifier()) {
+    return;
+  }
+  platform().workspace.terminate(application.app);
+}
+
+}  // namespace hv

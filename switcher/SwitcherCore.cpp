@@ -1,0 +1,76 @@
+#include "switcher/SwitcherCore.h"
+
+#include <mutex>
+
+#include "app/Models.h"
+
+namespace hv {
+namespace {
+
+std::mutex sharedMutex;
+std::unique_ptr<SwitcherCore> sharedInstance;
+
+}  // namespace
+
+SwitcherCore::SwitcherCore(Platform& platform)
+    : platform_(platform),
+      hotkeys_(platform.keys, platform.defaults),
+      previewWorker_(platform.mainQueue, platform.background),
+      accessibilityWorker_(platform.mainQueue, platform.background) {}
+
+SwitcherCore::~SwitcherCore() {
+  for (WorkItemPtr* item : {&hotkeyRepeatTimer, &hotkeyRepeatWork, &openWork, &openSecondWork, &canHoverWork,
+                            &getWindowsAXUIWork, &previewWork_}) {
+    if (*item) (*item)->cancel();
+  }
+}
+
+SwitcherCore& SwitcherCore::shared() {
+  std::lock_guard lock(sharedMutex);
+  if (!sharedInstance) sharedInstance = std::make_unique<SwitcherCore>(Platform::current());
+  return *sharedInstance;
+}
+
+void SwitcherCore::resetShared() {
+  std::unique_ptr<SwitcherCore> dropped;
+  std::lock_guard lock(sharedMutex);
+  dropped = std::move(sharedInstance);
+}
+
+Platform& SwitcherCore::platform() {
+  return shared().platform_;
+}
+
+SwitcherModel& SwitcherCore::model() {
+  return Models::shared().switcherModel;
+}
+
+HotkeyCenter& SwitcherCore::hotkeys() {
+  return shared().hotkeys_;
+}
+
+void SwitcherCore::start() {
+  createPanels();
+  registerHotkeys();
+  loadApplications();
+  std::vector<RunningWindow> list = listWindows();
+  loadWindowsAXUI(std::nullopt);
+  storeWindowList(std::move(list));
+  observeDesktop();
+}
+
+// The desktop's signals arrive on the main thread; each handler posts or does its own work.
+void SwitcherCore::observeDesktop() {
+  Platform& p = platform();
+  Cancellables& observers = shared().observers_;
+  observers.push_back(p.screens.screenParametersDidChange.connect([] { createPanels(); }));
+  observers.push_back(
+      p.workspace.didTerminateApplication.connect([](const auto&) { onApplicationTerminated(); }));
+  observers.push_back(p.workspace.didLaunchApplication.connect(
+      [](const auto& application) { onApplicationLaunched(application); }));
+  observers.push_back(p.workspace.didActivateApplication.connect(
+      [](const auto& application) { onApplicationActivated(application); }));
+  observers.push_back(p.workspace.activeSpaceDidChange.connect([] { onActiveSpaceChanged(); }));
+}
+
+}  // namespace hv

@@ -1,0 +1,184 @@
+// The keyboard side of the switcher: seven global hotkeys, the monitors that end a switch when the held
+// modifier is released, and the engine's own auto-repeat of a held hotkey.
+#include <array>
+
+#include "app/Models.h"
+#include "switcher/SwitcherCore.h"
+
+namespace hv {
+namespace {
+
+struct HotkeyBinding {
+  const char* name;
+  Shortcut defaultShortcut;
+  void (*onKeyDown)();
+};
+
+constexpr int kCommandShift = carbon::Command | carbon::Shift;
+
+// In the order they are registered.
+const std::array<HotkeyBinding, 7> kHotkeys{{
+    {SwitcherCore::kShowNextApplication,
+     {keycode::Tab, carbon::Command},
+     &SwitcherCore::onShowSearchPanelNextApplication},
+    {SwitcherCore::kShowPreviousApplication,
+     {keycode::Tab, kCommandShift},
+     &SwitcherCore::onShowSearchPanelPrevApplication},
+    {SwitcherCore::kNextBookmark, {keycode::Grave, carbon::Command}, &SwitcherCore::onNextBookmark},
+    {SwitcherCore::kNextBookmarkSectionSign,
+     {keycode::Section, carbon::Command},
+     &SwitcherCore::onNextBookmarkSectionSign},
+    {SwitcherCore::kPreviousBookmark, {keycode::Grave, kCommandShift}, &SwitcherCore::onPrevBookmark},
+    {SwitcherCore::kPreviousBookmarkSectionSign,
+     {keycode::Section, kCommandShift},
+     &SwitcherCore::onPrevBookmarkSectionSign},
+    {SwitcherCore::kNextWindow, {keycode::Tab, carbon::Option}, &SwitcherCore::onNextWindow},
+}};
+
+// The launcher's own overlay is on screen while it has two windows up or one above the main display.
+constexpr const char* kDockOwner = "Dock";
+constexpr int kDockOverlayWindows = 2;
+constexpr double kDockOverlayTop = -1.0;
+
+}  // namespace
+
+void SwitcherCore::registerHotkeys() {
+  HotkeyCenter& center = hotkeys();
+  for (const HotkeyBinding& hotkey : kHotkeys) {
+    center.onKeyUp({hotkey.name, hotkey.defaultShortcut}, [] { stopHotkeyRepeat(); });
+  }
+  for (const HotkeyBinding& hotkey : kHotkeys) {
+    center.onKeyDown({hotkey.name, hotkey.defaultShortcut}, hotkey.onKeyDown);
+  }
+  ModifierMonitor& modifiers = platform().modifiers;
+  Cancellables& observers = shared().observers_;
+  observers.push_back(modifiers.globalFlagsChanged.connect([](ModifierFlags f) { handleFlagsChanged(f); }));
+  observers.push_back(modifiers.localFlagsChanged.connect([](ModifierFlags f) { handleFlagsChanged(f); }));
+  center.disable(kNextBookmark);
+}
+
+void SwitcherCore::onShowSearchPanelNextApplication() {
+  onHotkeyDown(advanceNext);
+}
+
+void SwitcherCore::onShowSearchPanelPrevApplication() {
+  onHotkeyDown(advancePrevious);
+}
+
+void SwitcherCore::onNextBookmark() {
+  onHotkeyDown([] { nextBookmark(true); });
+}
+
+void SwitcherCore::onPrevBookmark() {
+  onHotkeyDown([] { previousBookmark(true); });
+}
+
+void SwitcherCore::onNextBookmarkSectionSign() {
+  onNextBookmark();
+}
+
+void SwitcherCore::onPrevBookmarkSectionSign() {
+  onPrevBookmark();
+}
+
+void SwitcherCore::onNextWindow() {
+  onHotkeyDown(advanceWindowOfActiveApplication);
+}
+
+// On the first press of a showing the windows are listed and the applications reloaded before the panels
+// are scheduled; the move then runs at once, before any panel is on screen.
+void SwitcherCore::onHotkeyDown(const std::function<void()>& move) {
+  if (!shared().activate) return;
+  if (dockOverlayShown()) {
+    // The switcher stays out of the way, completely: no panel left on screen, no repeat, no live
+    // bookmark hotkey.
+    if (model().visible()) hidePanels(false);
+    return;
+  }
+  if (model().visible()) {
+    move();
+    return;
+  }
+  refreshWindowList();
+  reloadApplicationsAndShow(move);
+}
+
+bool SwitcherCore::dockOverlayShown() {
+  int count = 0;
+  bool flag = false;
+  const auto list = platform().windowServer.windowList(true);
+  for (const WindowInfo& window : list.value_or(std::vector<WindowInfo>{}))
+    isDockOverlayWindow(window, count, flag);
+  return count >= kDockOverlayWindows || flag;
+}
+
+void SwitcherCore::isDockOverlayWindow(const WindowInfo& window, int& count, bool& flag) {
+  if (window.ownerName != kDockOwner) return;
+  ++count;
+  if (window.bounds && window.bounds->top() < kDockOverlayTop) flag = true;
+}
+
+void SwitcherCore::advanceNext() {
+  if (model().activeWindow()) {
+    nextWindow(true, false);
+  } else {
+    nextApplication(true);
+  }
+}
+
+void SwitcherCore::advancePrevious() {
+  if (model().activeWindow()) {
+    previousWindow(true);
+  } else {
+    previousApplication(true);
+  }
+}
+
+void SwitcherCore::advanceWindowOfActiveApplication() {
+  const RunningApplicationPtr active = model().activeApp();
+  if (!active) {
+    hidePanels(false);
+    return;
+  }
+  const auto& list = model().windows();
+  const auto owned = std::count_if(list.begin(), list.end(), [&](const RunningWindow& w) {
+    return w.owner == active->app.processIdentifier;
+  });
+  if (owned > 1) {
+    nextWindow(true, true);
+  } else {
+    hidePanels(false);
+  }
+}
+
+// Any change of the modifiers that leaves Command up ends a visible switch, with activation, unless the
+// panel is editing its column counts.
+void SwitcherCore::handleFlagsChanged(ModifierFlags flags) {
+  if (flags & modifier::Command) return;
+  SwitcherModel& m = model();
+  if (!m.visible()) return;
+  if (m.switchOnlyWindows()) m.switchOnlyWindows = false;
+  stopHotkeyRepeat();
+  if (m.mode() == SwitcherMode::Default) hidePanels(true);
+}
+
+void SwitcherCore::startHotkeyRepeat(std::function<void()> action) {
+  SwitcherCore& core = shared();
+  if (core.hotkeyRepeatTimer || core.hotkeyRepeatWork) return;
+  core.hotkeyRepeatWork = platform().mainQueue.asyncAfter(
+      kRepeatDelay, [action = std::move(action)] { scheduleHotkeyRepeatTimer(action); });
+}
+
+void SwitcherCore::scheduleHotkeyRepeatTimer(std::function<void()> action) {
+  shared().hotkeyRepeatTimer = platform().mainQueue.scheduleRepeating(kRepeatInterval, std::move(action));
+}
+
+void SwitcherCore::stopHotkeyRepeat() {
+  SwitcherCore& core = shared();
+  if (core.hotkeyRepeatTimer) core.hotkeyRepeatTimer->cancel();
+  if (core.hotkeyRepeatWork) core.hotkeyRepeatWork->cancel();
+  core.hotkeyRepeatTimer.reset();
+  core.hotkeyRepeatWork.reset();
+}
+
+}  // namespace hv
