@@ -1,0 +1,339 @@
+#include <gmock/gmock.h>
+
+#include "tests/switcher/SwitcherFixture.h"
+
+namespace hv {
+namespace {
+
+using ::testing::ElementsAre;
+using Request = fake::FakeWorkspace::Request;
+using std::chrono::milliseconds;
+
+// A, B and C running, A in front: the list reads A, C, B (the owner first, then by launch date).
+class HotkeysTest : public SwitcherFixture {
+ protected:
+  void threeApplications() {
+    a = app("A", 300);
+    b = app("B", 200);
+    c = app("C", 100);
+    fake.workspace.menuBarOwner = a;
+    start();
+  }
+  bool anyPanelShown() {
+    for (const auto& panel : fake.panels.created) {
+      if (panel->onScreen()) return true;
+    }
+    return false;
+  }
+  // The selections made while the clock runs to `until`, sampled every millisecond.
+  std::vector<std::pair<int, std::string>> movesUntil(int untilMs) {
+    std::vector<std::pair<int, std::string>> moves;
+    std::string last = selection();
+    for (int t = 1; t <= untilMs; ++t) {
+      desktop.advance(milliseconds(1));
+      if (selection() != last) moves.emplace_back(t, last = selection());
+    }
+    return moves;
+  }
+
+  Pid a = 0, b = 0, c = 0;
+};
+
+TEST_F(HotkeysTest, RestingStateAfterStart) {
+  threeApplications();
+  EXPECT_EQ(applicationNames(), (std::vector<std::string>{"A", "C", "B"}));
+  EXPECT_EQ(selection(), "app:A");
+  EXPECT_EQ(fake.keys.grabbed.size(), 6u) << "six hotkeys live";
+  EXPECT_FALSE(SwitcherCore::hotkeys().isEnabled(SwitcherCore::kNextBookmark));
+  EXPECT_FALSE(anyPanelShown());
+}
+
+TEST_F(HotkeysTest, CommandTabSelectsTheSecondApplicationAndReleaseActivatesIt) {
+  threeApplications();
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  EXPECT_EQ(selection(), "app:C") << "the move runs at once, before any panel is on screen";
+  EXPECT_TRUE(model().visible());
+  EXPECT_FALSE(anyPanelShown());
+  desktop.advance(milliseconds(40));
+  EXPECT_TRUE(anyPanelShown());
+
+  takeRequests();
+  desktop.holdModifiers(0);
+  EXPECT_FALSE(model().visible());
+  EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate ignoring", "C"}, Request{"unhide", "C"},
+                                          Request{"activate", "C"}));
+  desktop.advance(milliseconds(200));
+  EXPECT_FALSE(anyPanelShown());
+  EXPECT_EQ(applicationNames(), (std::vector<std::string>{"C", "A", "B"})) << "the activation is recorded";
+}
+
+TEST_F(HotkeysTest, AQuickSwitchNeverShowsAPanel) {
+  threeApplications();
+  switchWith(modifier::Command, kCommandTab);
+  desktop.advance(milliseconds(1000));
+  for (const auto& panel : fake.panels.created) {
+    EXPECT_EQ(std::count(panel->log().begin(), panel->log().end(), "front"), 1) << "only while it was built";
+  }
+  EXPECT_EQ(fake.workspace.menuBarOwner, c);
+}
+
+TEST_F(HotkeysTest, CommandTabFollowsTheMostRecentlyUsedOrder) {
+  threeApplications();
+  const auto commandTab = [this](int taps) {
+    desktop.holdModifiers(modifier::Command);
+    for (int i = 0; i < taps; ++i) desktop.tap(kCommandTab);
+    desktop.advance(milliseconds(300));
+    desktop.holdModifiers(0);
+    desktop.advance(std::chrono::seconds(5));
+  };
+  commandTab(1);  // to C
+  commandTab(1);  // back to A
+  EXPECT_EQ(fake.workspace.menuBarOwner, a);
+  commandTab(2);  // A, C, B: two steps reach B
+  EXPECT_EQ(fake.workspace.menuBarOwner, b);
+  EXPECT_EQ(applicationNames(), (std::vector<std::string>{"B", "A", "C"}));
+}
+
+TEST_F(HotkeysTest, CommandShiftTabSelectsTheLastApplication) {
+  threeApplications();
+  desktop.holdModifiers(modifier::Command | modifier::Shift);
+  desktop.tap(kCommandShiftTab);
+  EXPECT_EQ(selection(), "app:B");
+  desktop.tap(kCommandShiftTab);
+  EXPECT_EQ(selection(), "app:C");
+}
+
+TEST_F(HotkeysTest, HeldTabRepeatsAfterAQuarterSecondWithTheLiveShiftKey) {
+  threeApplications();
+  desktop.holdModifiers(modifier::Command);
+  desktop.press(kCommandTab);
+  EXPECT_EQ(selection(), "app:C");
+  EXPECT_THAT(movesUntil(490),
+              ElementsAre(std::pair{330, "app:B"}, std::pair{410, "app:A"}, std::pair{490, "app:C"}));
+  fake.modifiers.flags = modifier::Command | modifier::Shift;  // Shift goes down while Tab is held
+  EXPECT_THAT(movesUntil(160), ElementsAre(std::pair{80, "app:A"}, std::pair{160, "app:B"}));
+  desktop.release(kCommandTab);
+  EXPECT_TRUE(movesUntil(500).empty()) << "releasing Tab stops the repeat at once";
+}
+
+TEST_F(HotkeysTest, ATapShorterThanTheRepeatDelayMovesOnce) {
+  threeApplications();
+  desktop.holdModifiers(modifier::Command);
+  desktop.press(kCommandTab);
+  desktop.advance(milliseconds(249));
+  desktop.release(kCommandTab);
+  EXPECT_TRUE(movesUntil(1000).empty());
+  EXPECT_EQ(selection(), "app:C");
+}
+
+TEST_F(HotkeysTest, OptionTabWithFewerThanTwoWindowsNeverShowsThePanels) {
+  allowWindowSwitching();
+  const Pid none = app("None");
+  const Pid one = app("One");
+  desktop.openWindow(one, "W");
+  for (Pid front : {none, one}) {
+    fake.workspace.menuBarOwner = front;
+    start();
+    takeRequests();
+    switchWith(modifier::Option, kOptionTab);
+    EXPECT_FALSE(model().visible());
+    desktop.advance(milliseconds(500));
+    EXPECT_FALSE(anyPanelShown()) << desktop.application(front).localizedName;
+    EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", desktop.application(front).localizedName}))
+        << "nothing but the menu-bar owner";
+    dropEngine();
+  }
+}
+
+TEST_F(HotkeysTest, OptionTabCyclesTheWindowsAndTheCloseTile) {
+  allowWindowSwitching();
+  const Pid front = app("A");
+  for (const char* title : {"A2", "A1", "A0"}) desktop.openWindow(front, title);  // front-most last: A0
+  fake.workspace.menuBarOwner = front;
+  start();
+  desktop.holdModifiers(modifier::Option);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5; ++i) {
+    desktop.tap(kOptionTab);
+    seen.push_back(selection());
+  }
+  EXPECT_THAT(seen, ElementsAre("window:A1", "window:A2", "close:A", "window:A0", "window:A1"));
+  EXPECT_TRUE(model().switchOnlyWindows());
+
+  desktop.holdModifiers(0);
+  EXPECT_FALSE(model().switchOnlyWindows());
+  EXPECT_EQ(fake.accessibility.raised, std::vector<AXElement>{window("A1").windowNumber});
+}
+
+TEST_F(HotkeysTest, ReleasingOptionOnTheCloseTileActivatesNothing) {
+  allowWindowSwitching();
+  const Pid front = app("A");
+  desktop.openWindow(front, "A1");
+  desktop.openWindow(front, "A0");
+  fake.workspace.menuBarOwner = front;
+  start();
+  switchWith(modifier::Option, kOptionTab, 2);
+  EXPECT_TRUE(fake.accessibility.raised.empty());
+  EXPECT_TRUE(fake.windowServer.calls.empty());
+}
+
+TEST_F(HotkeysTest, ShiftDuringOptionTabEndsTheSwitchWithActivation) {
+  allowWindowSwitching();
+  const Pid front = app("A");
+  desktop.openWindow(front, "A1");
+  desktop.openWindow(front, "A0");
+  fake.workspace.menuBarOwner = front;
+  start();
+  desktop.holdModifiers(modifier::Option);
+  desktop.tap(kOptionTab);
+  desktop.holdModifiers(modifier::Option | modifier::Shift);
+  EXPECT_FALSE(model().visible());
+  EXPECT_EQ(fake.accessibility.raised, std::vector<AXElement>{window("A1").windowNumber});
+}
+
+TEST_F(HotkeysTest, CommandTabStepsThroughTheWindowsOfASelectedWindowsApplication) {
+  allowWindowSwitching();
+  const Pid front = app("A", 300);
+  const Pid other = app("B", 200);
+  desktop.openWindow(other, "B0");
+  desktop.openWindow(front, "A1");
+  desktop.openWindow(front, "A0");
+  fake.workspace.menuBarOwner = front;
+  start();
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  SwitcherCore::moveUp(fake.screens.list.front());
+  EXPECT_EQ(selection(), "window:B0");
+  desktop.tap(kCommandTab);
+  EXPECT_EQ(selection(), "app:A") << "past the last window: the next application, without its windows";
+}
+
+TEST_F(HotkeysTest, BookmarkHotkeys) {
+  struct Case {
+    Shortcut key;
+    int bookmarks;
+    std::string selected;
+  };
+  const Case cases[] = {
+      {kCommandSection, 3, "bookmark:P"},    {kCommandShiftSection, 3, "bookmark:R"},
+      {kCommandShiftGrave, 3, "bookmark:R"}, {kCommandGrave, 3, ""},
+      {kCommandSection, 0, "app:A"},         {kCommandShiftSection, 0, "app:A"},
+  };
+  threeApplications();
+  for (const Case& c : cases) {
+    model().bookmarks = {};
+    for (int i = 0; i < c.bookmarks; ++i) {
+      model().bookmarks.modify([&](auto& list) {
+        list.push_back(Bookmark::make(BookmarkType::LinkType, std::string(1, "PQR"[i]), "example.org"));
+      });
+    }
+    desktop.holdModifiers(modifier::Command);
+    const bool delivered = desktop.press(c.key);
+    EXPECT_EQ(selection(), c.selected) << c.key.carbonKeyCode << "/" << c.key.carbonModifiers;
+    EXPECT_EQ(model().visible(), delivered) << "Command with the grave key does nothing while hidden";
+    desktop.release(c.key);
+    desktop.holdModifiers(0);
+  }
+}
+
+TEST_F(HotkeysTest, CommandGraveStepsBookmarksOnceTheSwitcherShows) {
+  threeApplications();
+  model().bookmarks = {Bookmark::make(BookmarkType::LinkType, "P", "a.org"),
+                       Bookmark::make(BookmarkType::LinkType, "Q", "b.org")};
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  desktop.tap(kCommandGrave);
+  EXPECT_EQ(selection(), "bookmark:P");
+  desktop.tap(kCommandGrave);
+  EXPECT_EQ(selection(), "bookmark:Q");
+  takeRequests();
+  desktop.holdModifiers(0);
+  desktop.settle();
+  EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", "A"}, Request{"open url", "http://b.org"}));
+  EXPECT_FALSE(desktop.press(kCommandGrave)) << "off again once hidden";
+}
+
+TEST_F(HotkeysTest, ReleasingCommandWhileEditingColumnsKeepsThePanelsButStopsTheRepeat) {
+  threeApplications();
+  desktop.holdModifiers(modifier::Command);
+  desktop.press(kCommandTab);
+  model().mode = SwitcherMode::EditHorizontalQuantity;
+  model().switchOnlyWindows = true;
+  desktop.holdModifiers(0);
+  EXPECT_TRUE(model().visible());
+  EXPECT_FALSE(model().switchOnlyWindows());
+  EXPECT_TRUE(movesUntil(1000).empty());
+}
+
+TEST_F(HotkeysTest, ModifierChangesAndKeyUpsWhileHiddenDoNothing) {
+  threeApplications();
+  takeRequests();
+  desktop.holdModifiers(modifier::Option);
+  desktop.holdModifiers(0);
+  EXPECT_TRUE(fake.keys.release(kCommandTab));
+  EXPECT_TRUE(takeRequests().empty());
+  EXPECT_EQ(selection(), "app:A");
+}
+
+TEST_F(HotkeysTest, TheLaunchersOverlaySuppressesTheSwitcher) {
+  struct Case {
+    int dockWindows;
+    double top;
+    bool shows;
+  };
+  threeApplications();
+  for (const Case& c : {Case{2, 0, false}, Case{1, -2, false}, Case{1, -1, true}, Case{1, 0, true}}) {
+    desktop.showDockWindows(c.dockWindows, c.top);
+    const std::string before = selection();
+    desktop.holdModifiers(modifier::Command);
+    desktop.tap(kCommandTab);
+    EXPECT_EQ(model().visible(), c.shows) << c.dockWindows << " at " << c.top;
+    EXPECT_EQ(selection(), c.shows ? "app:C" : before);
+    SwitcherCore::hidePanels(false);
+    desktop.holdModifiers(0);
+    desktop.showDockWindows(0);
+  }
+}
+
+TEST_F(HotkeysTest, TheLaunchersOverlayWhileShownHidesCleanly) {
+  threeApplications();
+  desktop.holdModifiers(modifier::Command);
+  desktop.press(kCommandTab);
+  desktop.advance(milliseconds(20));
+  desktop.showDockWindows(2);
+  desktop.press(kCommandTab);
+  EXPECT_FALSE(model().visible());
+  EXPECT_FALSE(SwitcherCore::hotkeys().isEnabled(SwitcherCore::kNextBookmark));
+  EXPECT_TRUE(movesUntil(1000).empty()) << "no repeat left running";
+  EXPECT_FALSE(anyPanelShown()) << "no show pass left to run";
+}
+
+TEST_F(HotkeysTest, ASpaceChangeHidesWithoutActivating) {
+  threeApplications();
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  takeRequests();
+  desktop.addSpace(2);
+  desktop.switchToSpace(2);
+  EXPECT_FALSE(model().visible());
+  EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", "A"}));
+  desktop.holdModifiers(0);
+  EXPECT_TRUE(takeRequests().empty());
+}
+
+TEST_F(HotkeysTest, CommandEscapeClosesWithoutActivatingAndTheNextShowingStartsFresh) {
+  threeApplications();
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  desktop.tap(kCommandTab);
+  takeRequests();
+  SwitcherCore::hidePanels(false);  // the panel's Command-Escape and Option-Escape
+  desktop.holdModifiers(0);
+  EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", "A"}));
+  switchWith(modifier::Command, kCommandTab);
+  EXPECT_EQ(fake.workspace.menuBarOwner, c);
+}
+
+}  // namespace
+}  // namespace hv
