@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -19,6 +20,7 @@ class FakeAccessibility : public Accessibility {
   std::vector<AXElement> raised;
   std::variant<std::vector<DockItem>, AxError> dock = std::vector<DockItem>{};
   bool observationsFail = false;
+  std::atomic<int> windowReads{0};
 
   bool isProcessTrusted(bool prompt) override {
     if (prompt && !trusted) ++promptCount;
@@ -26,6 +28,7 @@ class FakeAccessibility : public Accessibility {
   }
   bool screenCaptureAllowed() const override { return captureAllowed; }
   std::optional<std::vector<AXElement>> windowsOfApplication(Pid process) override {
+    ++windowReads;
     auto it = applicationWindows.find(process);
     if (it == applicationWindows.end()) return std::nullopt;
     return it->second;

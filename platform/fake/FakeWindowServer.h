@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ class FakeWindowServer : public WindowServer {
   std::vector<DisplaySpaces> displays{{SpaceId{1}, {SpaceId{1}}}};
   std::map<SpaceId, std::vector<WindowNumber>> spaceWindows;
   std::vector<WindowNumber> uncapturable;
+  mutable std::atomic<int> captureCount{0};
 
   struct Call {
     std::string what;
@@ -68,6 +70,7 @@ class FakeWindowServer : public WindowServer {
     return std::nullopt;
   }
   std::optional<QImage> captureWindow(WindowNumber number) const override {
+    ++captureCount;
     std::lock_guard lock(mutex_);
     const Window* w = find(number);
     if (!w || std::find(uncapturable.begin(), uncapturable.end(), number) != uncapturable.end())
