@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+
+#include "app/ApplicationDelegate.h"
+#include "app/HalverdineApp.h"
+#include "tests/switcher/SwitcherFixture.h"
+
+namespace hv {
+namespace {
+
+using ::testing::ElementsAre;
+using Event = LocalAnalytics::Event;
+
+class StartupTest : public SwitcherFixture {
+ protected:
+  // One run of the program up to its resting state.
+  void launch() {
+    program = std::make_unique<HalverdineApp>(fake.platform());
+    program->didFinishLaunching();
+  }
+  // The program ends without a stopping road and starts again.
+  void relaunch() {
+    program.reset();
+    dropEngine();
+    launch();
+  }
+  bool stored(const char* key) { return fake.defaults.boolValue(key).value_or(false); }
+
+  std::unique_ptr<HalverdineApp> program;
+};
+
+TEST_F(StartupTest, CreatingTheDelegateLogsTheLaunch) {
+  program = std::make_unique<HalverdineApp>(fake.platform());
+  EXPECT_TRUE(fake.analytics.configured());
+  EXPECT_TRUE(fake.analytics.collectionEnabled());
+  EXPECT_THAT(fake.analytics.events(), ElementsAre(Event{"single_app_launch", {{"value", "true"}}}));
+}
+
+TEST_F(StartupTest, LaunchingReachesTheRestingState) {
+  fake.defaults.set(SwitcherModel::kHorizontalQuantityKey,
+                    plist::toBinary(plist::Value(plist::Dictionary{{"1", std::int64_t{7}}})));
+  fake.workspace.menuBarOwner = app("A", 300);
+  app("B", 200);
+  launch();
+  EXPECT_EQ(fake.launchAtLogin.migrations, 1);
+  EXPECT_EQ(model().horizontalQuantity().at(1), 7) << "the stored state is loaded";
+  EXPECT_EQ(fake.windowServer.symbolicHotKeys, (std::map<int, bool>{{1, false}, {2, false}}));
+  ASSERT_EQ(fake.panels.created.size(), 1u);
+  EXPECT_FALSE(fake.panels.created[0]->onScreen());
+  EXPECT_EQ(fake.keys.grabbed.size(), 6u);
+  EXPECT_FALSE(SwitcherCore::hotkeys().isEnabled(SwitcherCore::kNextBookmark));
+  EXPECT_EQ(applicationNames(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(selection(), "app:A");
+  EXPECT_TRUE(fake.application.signalHandler);
+  EXPECT_TRUE(desktop.press(kCommandTab)) << "the hotkeys are live";
+}
+
+TEST_F(StartupTest, TheStandardMenuItemsGoOnTheNextTurn) {
+  struct Case {
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{"Halverdine", "File", "View", "Edit", "View", "Window", "Help", "Help"},
+       {"File", "Edit", "View", "Help"}},
+      {{"Halverdine", "View", "Window"}, {}},
+      {{"File"}, {"File"}},
+  };
+  fake.application.hasMainMenu = true;
+  for (const Case& c : cases) {
+    fake.application.menu.titles = c.before;
+    relaunch();
+    EXPECT_EQ(fake.application.menu.titles, c.before) << "still there while launching";
+    desktop.settle();
+    EXPECT_EQ(fake.application.menu.titles, c.after);
+  }
+}
+
+TEST_F(StartupTest, OnlyTheFirstLaunchOpensTheOnboardingAndTurnsOnLaunchAtLogin) {
+  launch();
+  EXPECT_EQ(fake.application.activationPolicy(), ActivationPolicy::Regular) << "the onboarding window opened";
+  EXPECT_TRUE(fake.launchAtLogin.enabled);
+  EXPECT_EQ(fake.defaults.boolValue(ApplicationStateModel::kIsFirstApplicationLaunchKey), false);
+
+  fake.application.setActivationPolicy(ActivationPolicy::Accessory);
+  fake.launchAtLogin.enabled = false;
+  const int sets = fake.launchAtLogin.sets;
+  relaunch();
+  EXPECT_EQ(fake.application.activationPolicy(), ActivationPolicy::Accessory);
+  EXPECT_EQ(fake.launchAtLogin.sets, sets);
+  EXPECT_FALSE(fake.launchAtLogin.enabled) << "a user's later choice is left alone";
+}
+
+TEST_F(StartupTest, PermissionDependentSettingsCanOnlyTurnOffAtLaunch) {
+  struct Case {
+    bool storedOn;
+    bool trusted;
+    bool capture;
+    bool badges;
+    bool switching;
+  };
+  const Case cases[] = {
+      {true, true, true, true, true},
+      {true, false, true, false, false},
+      {true, true, false, true, false},
+      {false, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    fake.defaults.set(ApplicationStateModel::kShowApplicationBagesKey, c.storedOn);
+    fake.defaults.set(ApplicationStateModel::kEnableWindowSwitchKey, c.storedOn);
+    fake.accessibility.trusted = c.trusted;
+    fake.accessibility.captureAllowed = c.capture;
+    relaunch();
+    EXPECT_EQ(settings().showApplicationBages(), c.badges);
+    EXPECT_EQ(settings().enableWindowSwitch(), c.switching);
+    EXPECT_EQ(stored(ApplicationStateModel::kShowApplicationBagesKey), c.badges) << "and stored";
+    EXPECT_EQ(stored(ApplicationStateModel::kEnableWindowSwitchKey), c.switching);
+  }
+}
+
+TEST_F(StartupTest, QuittingGivesTheDesktopItsSwitcherKeysBack) {
+  launch();
+  fake.application.terminate();
+  EXPECT_EQ(fake.windowServer.symbolicHotKeys, (std::map<int, bool>{{1, true}, {2, true}}));
+  EXPECT_EQ(fake.application.exitStatus, std::nullopt);
+}
+
+TEST_F(StartupTest, TheTerminationSignalGivesTheKeysBackAndExitsWithStatusZero) {
+  launch();
+  int willTerminate = 0;
+  auto watch = fake.application.willTerminate.connect([&] { ++willTerminate; });
+  fake.application.raiseTerminationSignal();
+  EXPECT_EQ(fake.windowServer.symbolicHotKeys, (std::map<int, bool>{{1, true}, {2, true}}));
+  EXPECT_EQ(fake.application.exitStatus, 0);
+  EXPECT_EQ(willTerminate, 0) << "the quit road is not taken";
+}
+
+}  // namespace
+}  // namespace hv
