@@ -1,0 +1,136 @@
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+#include "app/HalverdineApp.h"
+#include "app/Models.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/qt/QtApplicationShell.h"
+#include "switcher/SearchWindow.h"
+#include "switcher/SwitcherCore.h"
+
+namespace hv {
+namespace {
+
+using ::testing::ElementsAre;
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "widget-tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = new QApplication(argc, argv);
+  return *instance;
+}
+
+class SearchWindowTest : public ::testing::Test {
+ protected:
+  SearchWindowTest() { application(); }
+  const Screen screen{7, DisplayNumber{3}, QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 800)};
+};
+
+TEST_F(SearchWindowTest, NeverTakesTheFocusAndNeverShowsInATaskbar) {
+  SearchWindow window(screen);
+  const Qt::WindowFlags flags = window.windowFlags();
+  for (Qt::WindowType flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
+                              Qt::WindowDoesNotAcceptFocus, Qt::X11BypassWindowManagerHint}) {
+    EXPECT_TRUE(flags.testFlag(flag)) << flag;
+  }
+  EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_FALSE(window.isVisible()) << "created hidden";
+  EXPECT_EQ(window.alpha(), 0) << "and transparent";
+
+  window.setFrame(QRectF(100, 0, 1024, 768), true);
+  window.orderFrontRegardless();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.geometry(), QRect(100, 0, 1024, 768));
+  EXPECT_EQ(window.screen()->frame, QRectF(100, 0, 1024, 768));
+  EXPECT_EQ(window.screen()->displayNumber, DisplayNumber{3});
+  EXPECT_NE(QApplication::activeWindow(), &window);
+  window.orderOut();
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SearchWindowTest, FadesOverTheGivenTimeAndANewFadeReplacesTheRunningOne) {
+  SearchWindow window(screen);
+  window.orderFrontRegardless();
+  bool fadedIn = false;
+  window.animateAlpha(1, Duration(140), [&] { fadedIn = true; });
+  EXPECT_LT(window.alpha(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fadedIn; }, 2000));
+  EXPECT_EQ(window.alpha(), 1);
+
+  bool fadedOut = false;
+  window.animateAlpha(0, Duration(140), [&] { fadedOut = true; });
+  bool fadedInAgain = false;
+  window.animateAlpha(1, Duration(140), [&] { fadedInAgain = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fadedInAgain; }, 2000));
+  QTest::qWait(50);
+  EXPECT_FALSE(fadedOut) << "the replaced fade-out never orders the panel out";
+  EXPECT_EQ(window.alpha(), 1);
+}
+
+TEST_F(SearchWindowTest, ArrowKeysReachTheEngineAsKeyCodesAndEveryKeyIsConsumed) {
+  SearchWindow window(screen);
+  std::vector<int> codes;
+  window.keyDown = [&](int code) { codes.push_back(code); };
+  for (Qt::Key key :
+       {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Tab, Qt::Key_A, Qt::Key_Escape}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::MetaModifier);
+    QApplication::sendEvent(&window, &press);
+    EXPECT_TRUE(press.isAccepted()) << key;
+  }
+  EXPECT_THAT(codes, ElementsAre(123, 124, 125, 126));
+}
+
+TEST_F(SearchWindowTest, AClosedPanelIsNeverShownAgain) {
+  SearchWindow window(screen);
+  window.orderFrontRegardless();
+  window.close();
+  EXPECT_TRUE(window.isClosed());
+  EXPECT_FALSE(window.isVisible());
+  window.setFrame(QRectF(0, 0, 10, 10), true);
+  window.orderFrontRegardless();
+  window.makeKey();
+  bool completed = false;
+  window.animateAlpha(1, Duration(0), [&] { completed = true; });
+  QTest::qWait(20);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(window.isKey());
+  EXPECT_FALSE(completed);
+}
+
+TEST_F(SearchWindowTest, TheFactoryMakesSearchWindows) {
+  SearchWindowFactory factory;
+  auto panel = factory.createPanel(screen);
+  EXPECT_NE(dynamic_cast<SearchWindow*>(panel.get()), nullptr);
+}
+
+TEST(QtApplicationShellTest, TheTerminationSignalRunsTheHandlerOnTheMainLoop) {
+  application();
+  QtApplicationShell shell;
+  bool handled = false;
+  shell.onTerminationSignal([&] { handled = true; });
+  std::raise(SIGTERM);
+  EXPECT_FALSE(handled) << "not inside the signal handler";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, 2000));
+}
+
+TEST(RunHalverdineTest, ReturnsTheLoopsStatusWithTheEngineAlreadyGone) {
+  application();
+  fake::FakePlatform fake;
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(fake.keys.grabbed.size(), 6u) << "running";
+    QCoreApplication::exit(3);
+  });
+  EXPECT_EQ(runHalverdine(fake.platform()), 3);
+  EXPECT_TRUE(fake.keys.grabbed.empty()) << "the engine released its keys before returning";
+  EXPECT_EQ(fake.panels.created.front()->handlerOwner, nullptr) << "and its panels";
+}
+
+}  // namespace
+}  // namespace hv
