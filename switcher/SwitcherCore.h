@@ -166,6 +166,7 @@ class SwitcherCore {
   // The titled normal windows of every space of every display; refills currentSpacess.
   static std::vector<RunningWindow> listWindows();
   static bool hasWindowBounds(const WindowInfo& window);
+  // A window with its title, none when it has none; without a preview.
   static std::optional<RunningWindow> makeRunningWindow(WindowNumber window, Pid owner, SpaceId space);
   // Lists the windows into the model and captures their previews off the main thread.
   static void refreshWindowList();

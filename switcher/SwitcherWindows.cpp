@@ -36,6 +36,10 @@ std::vector<RunningWindow> SwitcherCore::listWindows() {
     if (hasWindowBounds(window)) info.insert_or_assign(window.number, std::move(window));
   }
 
+  // A listed window keeps its last preview until a capture replaces it.
+  std::unordered_map<WindowNumber, std::optional<QImage>> previews;
+  for (const RunningWindow& known : model().windows()) previews.try_emplace(known.windowNumber, known.image);
+
   const int normalLevel = server.normalWindowLevel();
   std::vector<RunningWindow> list;
   for (const DisplaySpaces& display : displays) {
@@ -45,7 +49,10 @@ std::vector<RunningWindow> SwitcherCore::listWindows() {
         if (server.windowLevel(number) != normalLevel) continue;
         auto record = info.find(number);
         if (record == info.end() || !record->second.ownerPid) continue;
-        if (auto window = makeRunningWindow(number, *record->second.ownerPid, space)) list.push_back(*window);
+        auto window = makeRunningWindow(number, *record->second.ownerPid, space);
+        if (!window) continue;
+        if (auto preview = previews.find(number); preview != previews.end()) window->image = preview->second;
+        list.push_back(std::move(*window));
       }
     }
   }
@@ -65,13 +72,6 @@ std::optional<RunningWindow> SwitcherCore::makeRunningWindow(WindowNumber number
   window.title = std::move(*title);
   window.owner = owner;
   window.space = space;
-  // A listed window keeps its last preview until a capture replaces it.
-  for (const RunningWindow& known : model().windows()) {
-    if (known.windowNumber == number) {
-      window.image = known.image;
-      break;
-    }
-  }
   return window;
 }
 
