@@ -11,10 +11,42 @@ namespace hv {
 namespace {
 
 using WindowInfoMap = std::unordered_map<WindowNumber, WindowInfo>;
+using PreviewMap = std::unordered_map<WindowNumber, std::optional<QImage>>;
 
 std::optional<std::string> windowTitle(const WindowServer& server, WindowNumber window) {
   if (auto title = server.windowTitle(window)) return title;
   return server.windowOwnerName(window);
+}
+
+// The public list's records of the named, bounded normal windows; a later record of a number wins.
+WindowInfoMap windowInfoMap(const WindowServer& server) {
+  WindowInfoMap info;
+  for (WindowInfo& window : server.windowList(false).value_or(std::vector<WindowInfo>{})) {
+    if (SwitcherCore::hasWindowBounds(window)) info.insert_or_assign(window.number, std::move(window));
+  }
+  return info;
+}
+
+// A listed window keeps its last preview until a capture replaces it.
+PreviewMap knownPreviews(const std::vector<RunningWindow>& list) {
+  PreviewMap previews;
+  for (const RunningWindow& known : list) previews.try_emplace(known.windowNumber, known.image);
+  return previews;
+}
+
+// The normal windows on one space, front to back; a window on several spaces is listed for each.
+void collectSpaceWindows(const WindowServer& server, SpaceId space, const WindowInfoMap& info,
+                         const PreviewMap& previews, std::vector<RunningWindow>& list) {
+  const int normalLevel = server.normalWindowLevel();
+  for (WindowNumber number : server.windowsOnSpace(space)) {
+    if (server.windowLevel(number) != normalLevel) continue;
+    auto record = info.find(number);
+    if (record == info.end() || !record->second.ownerPid) continue;
+    auto window = SwitcherCore::makeRunningWindow(number, *record->second.ownerPid, space);
+    if (!window) continue;
+    if (auto preview = previews.find(number); preview != previews.end()) window->image = preview->second;
+    list.push_back(std::move(*window));
+  }
 }
 
 // Does a read of `newer` make a pending read of `older` needless?
@@ -30,31 +62,12 @@ std::vector<RunningWindow> SwitcherCore::listWindows() {
   const std::vector<DisplaySpaces> displays = server.managedDisplaySpaces();
   std::vector<SpaceId>& currentSpaces = shared().currentSpacess;
   currentSpaces.clear();
-
-  WindowInfoMap info;
-  for (WindowInfo& window : server.windowList(false).value_or(std::vector<WindowInfo>{})) {
-    if (hasWindowBounds(window)) info.insert_or_assign(window.number, std::move(window));
-  }
-
-  // A listed window keeps its last preview until a capture replaces it.
-  std::unordered_map<WindowNumber, std::optional<QImage>> previews;
-  for (const RunningWindow& known : model().windows()) previews.try_emplace(known.windowNumber, known.image);
-
-  const int normalLevel = server.normalWindowLevel();
+  const WindowInfoMap info = windowInfoMap(server);
+  const PreviewMap previews = knownPreviews(model().windows());
   std::vector<RunningWindow> list;
   for (const DisplaySpaces& display : displays) {
     if (display.currentSpace) currentSpaces.push_back(*display.currentSpace);
-    for (SpaceId space : display.spaces) {
-      for (WindowNumber number : server.windowsOnSpace(space)) {
-        if (server.windowLevel(number) != normalLevel) continue;
-        auto record = info.find(number);
-        if (record == info.end() || !record->second.ownerPid) continue;
-        auto window = makeRunningWindow(number, *record->second.ownerPid, space);
-        if (!window) continue;
-        if (auto preview = previews.find(number); preview != previews.end()) window->image = preview->second;
-        list.push_back(std::move(*window));
-      }
-    }
+    for (SpaceId space : display.spaces) collectSpaceWindows(server, space, info, previews, list);
   }
   return list;
 }

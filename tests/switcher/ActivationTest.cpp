@@ -32,6 +32,7 @@ TEST_F(ActivationTest, ShowPassesAt40And200MillisecondsHoverFrom150) {
   desktop.advance(milliseconds(1));
   EXPECT_THAT(panelLogSinceBuild(), ElementsAre("frame", "front", "key", "fade in"));
   EXPECT_EQ(panel().frame(), QRectF(0, 0, 1440, 900));
+  EXPECT_EQ(panel().alpha(), 0) << "fading in over 0.14 s";
   desktop.advance(milliseconds(109));
   EXPECT_FALSE(model().canHover());
   desktop.advance(milliseconds(1));
@@ -39,6 +40,13 @@ TEST_F(ActivationTest, ShowPassesAt40And200MillisecondsHoverFrom150) {
   desktop.advance(milliseconds(50));
   EXPECT_EQ(panelLogSinceBuild().size(), 8u) << "second pass at 0.2 s";
   EXPECT_EQ(panel().alpha(), 1);
+
+  SwitcherCore::hidePanels(false);
+  desktop.advance(milliseconds(139));
+  EXPECT_TRUE(panel().onScreen()) << "fading out over 0.14 s";
+  desktop.advance(milliseconds(1));
+  EXPECT_FALSE(panel().onScreen());
+  EXPECT_EQ(panel().alpha(), 0);
 }
 
 TEST_F(ActivationTest, HidingCancelsThePassesNotYetRun) {
