@@ -37,9 +37,7 @@ void SwitcherCore::showPanels(const std::function<void()>& completion) {
   SwitcherCore& core = shared();
   MainQueue& queue = platform().mainQueue;
   model().visible = true;
-  for (WorkItemPtr* pending : {&core.openWork, &core.openSecondWork, &core.canHoverWork}) {
-    if (*pending) (*pending)->cancel();
-  }
+  cancelAll({core.openWork, core.openSecondWork, core.canHoverWork});
   core.openWork = queue.asyncAfter(kFirstShowPass, [] { presentPanels(); });
   core.openSecondWork = queue.asyncAfter(kSecondShowPass, [] { presentPanels(); });
   core.canHoverWork = queue.asyncAfter(kHoverDelay, [] { model().canHover = true; });
@@ -61,9 +59,7 @@ void SwitcherCore::hidePanels(bool activate) {
   hotkeys().disable(kNextBookmark);
   // The hover permission goes too, so that the next showing allows hovering only from its own 0.15 s;
   // and an auto-repeat never outlives the showing (a disabled hotkey delivers no key-up to stop it).
-  for (const WorkItemPtr& pending : {core.openWork, core.openSecondWork, core.canHoverWork}) {
-    if (pending) pending->cancel();
-  }
+  cancelAll({core.openWork, core.openSecondWork, core.canHoverWork});
   stopHotkeyRepeat();
   fadeOutPanels();
   if (activate && core.activate && !m.closeWindowsActive()) activateSelection();

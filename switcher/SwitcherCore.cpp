@@ -19,9 +19,13 @@ SwitcherCore::SwitcherCore(Platform& platform)
       accessibilityWorker_(platform.mainQueue, platform.background) {}
 
 SwitcherCore::~SwitcherCore() {
-  for (WorkItemPtr* item : {&hotkeyRepeatTimer, &hotkeyRepeatWork, &openWork, &openSecondWork, &canHoverWork,
-                            &getWindowsAXUIWork, &previewWork_}) {
-    if (*item) (*item)->cancel();
+  cancelAll({hotkeyRepeatTimer, hotkeyRepeatWork, openWork, openSecondWork, canHoverWork, getWindowsAXUIWork,
+             previewWork_});
+}
+
+void SwitcherCore::cancelAll(std::initializer_list<WorkItemPtr> items) {
+  for (const WorkItemPtr& item : items) {
+    if (item) item->cancel();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -205,6 +206,7 @@ class SwitcherCore {
  private:
   static Platform& platform();
   static SwitcherModel& model();
+  static void cancelAll(std::initializer_list<WorkItemPtr> items);
   static void onHotkeyDown(const std::function<void()>& move);
   static bool dockOverlayShown();
   static void activateSelection();

@@ -175,8 +175,7 @@ void SwitcherCore::scheduleHotkeyRepeatTimer(std::function<void()> action) {
 
 void SwitcherCore::stopHotkeyRepeat() {
   SwitcherCore& core = shared();
-  if (core.hotkeyRepeatTimer) core.hotkeyRepeatTimer->cancel();
-  if (core.hotkeyRepeatWork) core.hotkeyRepeatWork->cancel();
+  cancelAll({core.hotkeyRepeatTimer, core.hotkeyRepeatWork});
   core.hotkeyRepeatTimer.reset();
   core.hotkeyRepeatWork.reset();
 }
