@@ -296,6 +296,18 @@ TEST_F(HotkeysTest, TheLaunchersOverlaySuppressesTheSwitcher) {
   }
 }
 
+TEST_F(HotkeysTest, AnUnreadableWindowListNeitherBlocksNorBreaksTheSwitcher) {
+  allowWindowSwitching();
+  threeApplications();
+  desktop.openWindow(a, "A0");
+  fake.windowServer.windowListFails = true;
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  EXPECT_TRUE(model().visible());
+  EXPECT_EQ(selection(), "app:C");
+  EXPECT_TRUE(model().windows().empty()) << "no window has a readable record";
+}
+
 TEST_F(HotkeysTest, TheLaunchersOverlayWhileShownHidesCleanly) {
   threeApplications();
   desktop.holdModifiers(modifier::Command);

@@ -72,6 +72,17 @@ TEST_F(PanelsTest, ARemovedScreensPanelIsClosedAndNeverTouchedAgain) {
   EXPECT_EQ(core().windows.size(), 1u);
 }
 
+TEST_F(PanelsTest, AChangedScreenGetsANewPanelFramedToIt) {
+  start();
+  fake::FakePanelWindow* old = livePanels().front();
+  desktop.setScreenFrame(fake.screens.list.front().id, QRectF(0, 0, 1920, 1080));
+  ASSERT_EQ(livePanels().size(), 1u);
+  EXPECT_TRUE(old->closed());
+  EXPECT_EQ(livePanels().front()->frame(), QRectF(0, 0, 1920, 1080));
+  showAndSettle();
+  EXPECT_EQ(livePanels().front()->frame(), QRectF(0, 0, 1920, 1080));
+}
+
 TEST_F(PanelsTest, NoScreensNoPanelsAndShowingDoesNothing) {
   fake.screens.list.clear();
   start();
