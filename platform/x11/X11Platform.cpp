@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <cstdio>
+#include <utility>
 
 namespace hv::x11 {
 namespace {
@@ -42,7 +43,10 @@ X11Platform::X11Platform(PanelFactory& panels)
                 panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {
   subscriptions_.push_back(
       keys_.keyboardGrabChanged.connect([this](bool grabbed) { modifiers_->setKeyboardGrabbed(grabbed); }));
-  const auto lost = [this] { connectionLost.send(); };
+  // Every connection notices the end of the server; it is reported once.
+  const auto lost = [this] {
+    if (!std::exchange(lost_, true)) connectionLost.send();
+  };
   if (desktopConnection_) subscriptions_.push_back(desktopConnection_->lost.connect(lost));
   if (auto* monitor = modifiers_->connection()) subscriptions_.push_back(monitor->lost.connect(lost));
 }

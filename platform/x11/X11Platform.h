@@ -66,6 +66,7 @@ class X11Platform {
   X11Accessibility accessibility_;
   XdgLaunchAtLogin launchAtLogin_;
   Cancellables subscriptions_;
+  bool lost_ = false;
   Platform platform_;
 };
 
