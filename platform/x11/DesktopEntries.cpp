@@ -20,8 +20,11 @@ bool sameIgnoringCase(const QString& a, const QString& b) {
 
 }  // namespace
 
-DesktopEntries::DesktopEntries(QStringList applicationFolders, QString localeName)
-    : folders_(std::move(applicationFolders)), localeName_(std::move(localeName)) {}
+DesktopEntries::DesktopEntries(QStringList applicationFolders, QString localeName,
+                               std::chrono::milliseconds checkInterval)
+    : folders_(std::move(applicationFolders)),
+      localeName_(std::move(localeName)),
+      checkInterval_(checkInterval) {}
 
 QStringList DesktopEntries::standardFolders() {
   QStringList folders;
@@ -40,11 +43,16 @@ std::vector<QDateTime> DesktopEntries::folderTimes() const {
 }
 
 void DesktopEntries::refreshIfChanged() {
+  // Looked at for every window of a listing: the folders are checked at most every few seconds.
+  const auto now = std::chrono::steady_clock::now();
+  if (scanned_ && now - checked_ < checkInterval_) return;
+  checked_ = now;
   auto times = folderTimes();
   if (scanned_ && times == scannedTimes_) return;
   scanned_ = true;
   scannedTimes_ = std::move(times);
   entries_.clear();
+  matches_.clear();
   std::set<QString> seen;
   for (const QString& folder : folders_) {
     const QDir root(folder);
@@ -83,6 +91,12 @@ std::optional<DesktopEntry> DesktopEntries::byPath(const QString& path) {
 std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window) {
   std::lock_guard lock(mutex_);
   refreshIfChanged();
+  const auto key = std::make_tuple(window.instance, window.windowClass, window.gtkApplicationId);
+  if (const auto known = matches_.find(key); known != matches_.end()) {
+    if (!known->second) return std::nullopt;
+    return entries_[*known->second];
+  }
+  auto& result = matches_[key];
   using Rule = bool (*)(const DesktopEntry&, const WindowIdentity&);
   static constexpr Rule rules[] = {
       [](const DesktopEntry& e, const WindowIdentity& w) {
@@ -102,8 +116,11 @@ std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window) 
       },
   };
   for (const Rule rule : rules) {
-    for (const auto& entry : entries_) {
-      if (rule(entry, window)) return entry;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (rule(entries_[i], window)) {
+        result = i;
+        return entries_[i];
+      }
     }
   }
   return std::nullopt;

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/x11/DesktopEntry.h"
@@ -21,11 +23,13 @@ struct WindowIdentity {
 };
 
 // The installed desktop entries of the applications folders, found by id, file or window. The folders
-// are read on first use and read again when one of them changed. Safe to use from any thread.
+// are read on first use and read again when one of them changed (looked at every few seconds). Matches
+// are remembered until then. Safe to use from any thread.
 class DesktopEntries {
  public:
   // Folders in order of precedence: an id found in an earlier folder hides the same id in later ones.
-  explicit DesktopEntries(QStringList applicationFolders, QString localeName);
+  DesktopEntries(QStringList applicationFolders, QString localeName,
+                 std::chrono::milliseconds checkInterval = std::chrono::seconds(2));
 
   // $XDG_DATA_HOME/applications, then each of $XDG_DATA_DIRS/applications (with the usual defaults).
   static QStringList standardFolders();
@@ -43,10 +47,14 @@ class DesktopEntries {
 
   QStringList folders_;
   QString localeName_;
+  std::chrono::milliseconds checkInterval_;
   std::mutex mutex_;
   std::vector<QDateTime> scannedTimes_;
   bool scanned_ = false;
+  std::chrono::steady_clock::time_point checked_;
   std::vector<DesktopEntry> entries_;  // in folder precedence, unique ids, hidden entries left out
+  // Window identity (instance, class, GTK id) -> index of its entry, or none.
+  std::map<std::tuple<QString, QString, QString>, std::optional<std::size_t>> matches_;
 };
 
 }  // namespace hv::x11

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -137,8 +138,10 @@ bool XvfbSession::startServer(const Options& options) {
 }
 
 XvfbSession::~XvfbSession() {
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) stop(*it);
+  while (!children_.empty()) stop(children_.back());
   stopServer();
+  // The logs are kept only on request (HV_E2E_KEEP=1), to look into a failure.
+  if (qEnvironmentVariableIsEmpty("HV_E2E_KEEP")) std::filesystem::remove_all(folder_);
 }
 
 pid_t XvfbSession::spawn(const std::vector<std::string>& argv) {

@@ -28,7 +28,7 @@ class XvfbSession {
   XvfbSession& operator=(const XvfbSession&) = delete;
 
   const std::string& display() const { return display_; }
-  // A folder of this session for logs and files.
+  // A folder of this session for logs and files; removed at the end unless HV_E2E_KEEP is set.
   const std::string& folder() const { return folder_; }
 
   // Starts a program (no shell) with its output in the session's folder; stopped with the session.

@@ -133,7 +133,7 @@ class DesktopEntriesTest : public ::testing::Test {
   QTemporaryDir root;
   QString user = root.path() + "/user";
   QString system = root.path() + "/system";
-  DesktopEntries entries{{user, system}, "de_DE"};
+  DesktopEntries entries{{user, system}, "de_DE", std::chrono::milliseconds(0)};
 };
 
 TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
