@@ -2,6 +2,10 @@
 // own connection does not end the process first).
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFileInfo>
+
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
 
@@ -50,6 +54,26 @@ TEST_F(X11ConnectionTest, WithoutADisplayEverythingIsEmptyAndNothingIsAllowed) {
   EXPECT_NE(message.find("needs an X11 session"), std::string::npos) << message;
   qunsetenv("WAYLAND_DISPLAY");
   qputenv("DISPLAY", display);
+}
+
+TEST_F(X11ConnectionTest, BadgesArriveOnTheSessionBus) {
+  const std::string socket = x->folder() + "/bus";
+  ASSERT_GT(
+      x->spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket}), 0);
+  ASSERT_TRUE(e2e::waitUntil([&] { return QFileInfo::exists(QString::fromStdString(socket)); }));
+  const QString address = QString::fromStdString("unix:path=" + socket);
+  qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+  LauncherBadges badges;
+  QDBusConnection sender = QDBusConnection::connectToBus(address, "badge-sender");
+  ASSERT_TRUE(sender.isConnected());
+  QDBusMessage update =
+      QDBusMessage::createSignal("/com/example/mail", "com.canonical.Unity.LauncherEntry", "Update");
+  update << QString("application://mail.desktop")
+         << QVariantMap{{"count", QVariant::fromValue(qint64(5))}, {"count-visible", true}};
+  ASSERT_TRUE(sender.send(update));
+  EXPECT_TRUE(e2e::waitUntil([&] { return badges.badge("mail") == "5"; }));
+  QDBusConnection::disconnectFromBus("badge-sender");
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace
