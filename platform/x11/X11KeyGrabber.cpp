@@ -66,11 +66,14 @@ X11KeyGrabber::X11KeyGrabber()
 
 X11KeyGrabber::~X11KeyGrabber() {
   if (!connection_) return;
-  if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
-  if (keyboardGrabbed_) xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-  for (const auto& [id, grab] : grabs_) ungrabKeys(grab, id);
-  xcb_flush(connection_);
   xcb_key_symbols_free(symbols_);
+  // Qt's connection lives as long as the application; without it the grabs have gone with it.
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  app->removeNativeEventFilter(this);
+  if (keyboardGrabbed_) xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+  for (const auto& [id, grab] : grabs_) releaseKeys(grab);
+  xcb_flush(connection_);
 }
 
 std::vector<xcb_keycode_t> X11KeyGrabber::keycodesOf(const Shortcut& shortcut) const {
@@ -101,15 +104,19 @@ bool X11KeyGrabber::grabKeys(const Grab& grab) {
   return all;
 }
 
+void X11KeyGrabber::releaseKeys(const Grab& grab) {
+  for (const xcb_keycode_t keycode : grab.keycodes) {
+    for (int variant = 0; variant < 4; ++variant)
+      xcb_ungrab_key(connection_, keycode, root_, grab.modifiers | lockVariant(variant, masks_));
+  }
+}
+
 void X11KeyGrabber::ungrabKeys(const Grab& grab, int exceptId) {
   for (const auto& [id, other] : grabs_) {
     // Another id on the same keys keeps them.
     if (id != exceptId && other.keycodes == grab.keycodes && other.modifiers == grab.modifiers) return;
   }
-  for (const xcb_keycode_t keycode : grab.keycodes) {
-    for (int variant = 0; variant < 4; ++variant)
-      xcb_ungrab_key(connection_, keycode, root_, grab.modifiers | lockVariant(variant, masks_));
-  }
+  releaseKeys(grab);
 }
 
 bool X11KeyGrabber::grab(int id, const Shortcut& shortcut) {
@@ -149,12 +156,7 @@ void X11KeyGrabber::ungrab(int id) {
 void X11KeyGrabber::regrabAll() {
   auto grabs = std::move(grabs_);
   grabs_.clear();
-  for (const auto& [id, grab] : grabs) {
-    for (const xcb_keycode_t keycode : grab.keycodes) {
-      for (int variant = 0; variant < 4; ++variant)
-        xcb_ungrab_key(connection_, keycode, root_, grab.modifiers | lockVariant(variant, masks_));
-    }
-  }
+  for (const auto& [id, grab] : grabs) releaseKeys(grab);
   masks_ = readModifierMasks(connection_, symbols_);
   for (const auto& [id, grab] : grabs) this->grab(id, grab.shortcut);
 }

@@ -51,7 +51,9 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   std::vector<xcb_keycode_t> keycodesOf(const Shortcut& shortcut) const;
   // Sends the grabs (or ungrabs) with every lock combination; true when the server took all of them.
   bool grabKeys(const Grab& grab);
+  // Releases the keys unless another id holds the same ones.
   void ungrabKeys(const Grab& grab, int exceptId);
+  void releaseKeys(const Grab& grab);
   void regrabAll();
   bool onKey(bool pressed, const xcb_key_press_event_t& event);
   const int* hotkeyFor(xcb_keycode_t keycode, std::uint16_t state) const;
