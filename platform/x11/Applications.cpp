@@ -1,0 +1,52 @@
+#include "platform/x11/Applications.h"
+
+#include <algorithm>
+#include <map>
+
+namespace hv::x11 {
+
+WindowIdentity identityOf(const ClientWindow& client) {
+  return {QString::fromStdString(client.instance), QString::fromStdString(client.windowClass),
+          QString::fromStdString(client.gtkApplicationId)};
+}
+
+std::string applicationName(const ClientWindow& client, const std::optional<DesktopEntry>& entry) {
+  if (entry && !entry->name.isEmpty()) return entry->name.toStdString();
+  if (!client.windowClass.empty()) return client.windowClass;
+  return client.instance;
+}
+
+std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
+                                           const GroupingContext& context) {
+  std::vector<Application> applications;
+  std::map<Pid, std::size_t> indexOf;
+  for (const ClientWindow& client : clients) {
+    if (isOwnWindow(client, context.hostName, context.ownPid)) continue;
+    const Pid owner = ownerOf(client, context.hostName);
+    auto [it, isNew] = indexOf.try_emplace(owner, applications.size());
+    if (isNew) {
+      Application app;
+      app.entry = context.entries.match(identityOf(client));
+      app.info.processIdentifier = owner;
+      if (app.entry) {
+        app.info.bundleIdentifier = app.entry->id.toStdString();
+        app.info.bundleURL = app.entry->url().toString().toStdString();
+      } else if (!client.windowClass.empty() || !client.instance.empty()) {
+        app.info.bundleIdentifier = client.windowClass.empty() ? client.instance : client.windowClass;
+      }
+      if (owner > 0 && context.launchDate) app.info.launchDate = context.launchDate(owner);
+      app.info.localizedName = applicationName(client, app.entry);
+      app.info.activationPolicy = ActivationPolicy::Accessory;
+      applications.push_back(std::move(app));
+    }
+    Application& app = applications[it->second];
+    app.windows.push_back(client.window);
+    const bool skipsTaskbar = std::find(client.states.begin(), client.states.end(),
+                                        context.atoms.NET_WM_STATE_SKIP_TASKBAR) != client.states.end();
+    if (windowLevelOf(client, context.atoms) == 0 && !skipsTaskbar)
+      app.info.activationPolicy = ActivationPolicy::Regular;
+  }
+  return applications;
+}
+
+}  // namespace hv::x11

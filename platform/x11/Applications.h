@@ -1,0 +1,41 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/RunningApplicationInfo.h"
+#include "platform/x11/ClientWindow.h"
+#include "platform/x11/DesktopEntries.h"
+
+namespace hv::x11 {
+
+// A running application: the top-level client windows of one process.
+struct Application {
+  RunningApplicationInfo info;
+  std::vector<xcb_window_t> windows;  // in the order they were given
+  std::optional<DesktopEntry> entry;
+};
+
+struct GroupingContext {
+  const Atoms& atoms;
+  std::string hostName;
+  Pid ownPid = 0;
+  DesktopEntries& entries;
+  std::function<std::optional<Date>(Pid)> launchDate;
+};
+
+// Groups client windows (in client-list order, oldest first) into applications in the order of their
+// first window. Our own windows are left out. The first window of a group names the application.
+std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
+                                           const GroupingContext& context);
+
+// The identity of an application as its windows tell it, for matching desktop entries.
+WindowIdentity identityOf(const ClientWindow& client);
+
+// The name shown for a window's application: the desktop entry's name, else the window class.
+std::string applicationName(const ClientWindow& client, const std::optional<DesktopEntry>& entry);
+
+}  // namespace hv::x11

@@ -1,0 +1,182 @@
+#include "platform/x11/ClientWindow.h"
+
+#include <algorithm>
+
+#include "platform/x11/Fnv.h"
+#include "platform/x11/X11Text.h"
+
+namespace hv::x11 {
+namespace {
+
+constexpr std::uint32_t kMaxWindows = 1 << 16;
+constexpr std::uint32_t kMaxAtoms = 64;
+constexpr std::uint32_t kMaxTextWords = 1024;  // 4 KiB of text before it is capped anyway
+constexpr std::size_t kMaxNameLength = 256;
+
+constexpr int kDesktopLevel = -1000;
+constexpr int kDockLevel = 20;
+constexpr int kOtherLevel = 3;
+
+// The two NUL-separated strings of WM_CLASS.
+void splitClass(const std::string& raw, ClientWindow& client) {
+  const auto nul = raw.find('\0');
+  client.instance = sanitizedText(raw.substr(0, nul), true, kMaxNameLength);
+  if (nul != std::string::npos) client.windowClass = sanitizedText(raw.substr(nul + 1), true, kMaxNameLength);
+}
+
+struct Pending {
+  xcb_get_window_attributes_cookie_t attributes;
+  PropertyRequest pid, machine, wmClass, leader, gtkId, types, states, desktop, panel;
+  std::optional<PropertyRequest> netName, wmName, extents;
+  std::optional<xcb_get_geometry_cookie_t> geometry;
+  std::optional<xcb_translate_coordinates_cookie_t> position;
+};
+
+Pending request(const X11Connection& x, xcb_window_t w, unsigned fields) {
+  const Atoms& a = x.atoms();
+  xcb_connection_t* c = x.get();
+  Pending p{xcb_get_window_attributes(c, w),
+            x.property(w, a.NET_WM_PID),
+            x.property(w, XCB_ATOM_WM_CLIENT_MACHINE, kMaxNameLength / 4),
+            x.property(w, XCB_ATOM_WM_CLASS, kMaxNameLength / 2),
+            x.property(w, a.WM_CLIENT_LEADER),
+            x.property(w, a.GTK_APPLICATION_ID, kMaxNameLength / 4),
+            x.property(w, a.NET_WM_WINDOW_TYPE, kMaxAtoms),
+            x.property(w, a.NET_WM_STATE, kMaxAtoms),
+            x.property(w, a.NET_WM_DESKTOP),
+            x.property(w, a.HALVERDINE_PANEL),
+            {},
+            {},
+            {},
+            {},
+            {}};
+  if (fields & kTitle) {
+    p.netName.emplace(x.property(w, a.NET_WM_NAME, kMaxTextWords));
+    p.wmName.emplace(x.property(w, XCB_ATOM_WM_NAME, kMaxTextWords));
+  }
+  if (fields & kFrame) {
+    p.extents.emplace(x.property(w, a.NET_FRAME_EXTENTS, 4));
+    p.geometry = xcb_get_geometry(c, w);
+    p.position = xcb_translate_coordinates(c, w, x.root(), 0, 0);
+  }
+  return p;
+}
+
+std::optional<QRectF> frameOf(const X11Connection& x, Pending& p) {
+  auto geometry = reply(xcb_get_geometry_reply(x.get(), *p.geometry, nullptr));
+  auto position = reply(xcb_translate_coordinates_reply(x.get(), *p.position, nullptr));
+  const auto extents = p.extents->words(XCB_ATOM_CARDINAL);
+  if (!geometry || !position) return std::nullopt;
+  QRectF frame(position->dst_x, position->dst_y, geometry->width, geometry->height);
+  if (extents && extents->size() == 4) {
+    // left, right, top, bottom; a window manager's own numbers, so bounded.
+    const auto e = [&](int i) { return double(std::min<std::uint32_t>((*extents)[i], 1024)); };
+    frame.adjust(-e(0), -e(2), e(1), e(3));
+  }
+  return frame;
+}
+
+ClientWindow take(const X11Connection& x, xcb_window_t w, Pending& p, bool& exists) {
+  const Atoms& a = x.atoms();
+  ClientWindow client;
+  client.window = w;
+  auto attributes = reply(xcb_get_window_attributes_reply(x.get(), p.attributes, nullptr));
+  exists = attributes != nullptr;
+  client.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  if (const auto pid = p.pid.words(XCB_ATOM_CARDINAL);
+      pid && pid->size() == 1 && (*pid)[0] > 0 && (*pid)[0] <= 0x7FFFFFFF)
+    client.reportedPid = static_cast<Pid>((*pid)[0]);
+  if (const auto machine = p.machine.bytes({XCB_ATOM_STRING}))
+    client.machine = sanitizedText(*machine, true, kMaxNameLength);
+  if (const auto wmClass = p.wmClass.bytes({XCB_ATOM_STRING})) splitClass(*wmClass, client);
+  if (const auto leader = p.leader.words(XCB_ATOM_WINDOW); leader && leader->size() == 1)
+    client.leader = (*leader)[0];
+  if (const auto gtkId = p.gtkId.bytes({a.UTF8_STRING}))
+    client.gtkApplicationId = sanitizedText(*gtkId, false, kMaxNameLength);
+  client.types = p.types.words(XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
+  client.states = p.states.words(XCB_ATOM_ATOM).value_or(std::vector<std::uint32_t>{});
+  if (const auto desktop = p.desktop.words(XCB_ATOM_CARDINAL); desktop && desktop->size() == 1)
+    client.desktop = (*desktop)[0];
+  client.panel = p.panel.words(XCB_ATOM_CARDINAL).has_value();
+  if (p.netName) {
+    client.title = X11Connection::text(*p.netName, a);
+    if (!client.title) client.title = X11Connection::text(*p.wmName, a);
+  }
+  if (p.geometry) client.frame = frameOf(x, p);
+  return client;
+}
+
+}  // namespace
+
+std::vector<ClientWindow> readClients(const X11Connection& x, const std::vector<xcb_window_t>& windows,
+                                      unsigned fields) {
+  std::vector<Pending> pending;
+  pending.reserve(windows.size());
+  for (const xcb_window_t w : windows) pending.push_back(request(x, w, fields));
+  std::vector<ClientWindow> clients;
+  clients.reserve(windows.size());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    bool exists = false;
+    ClientWindow client = take(x, windows[i], pending[i], exists);
+    if (exists) clients.push_back(std::move(client));
+  }
+  return clients;
+}
+
+std::vector<xcb_window_t> rootWindowList(const X11Connection& x, xcb_atom_t property) {
+  return x.property(x.root(), property, kMaxWindows)
+      .words(XCB_ATOM_WINDOW)
+      .value_or(std::vector<xcb_window_t>{});
+}
+
+std::optional<std::uint32_t> rootCardinal(const X11Connection& x, xcb_atom_t property, xcb_atom_t type) {
+  const auto words = x.property(x.root(), property).words(type);
+  if (!words || words->size() != 1) return std::nullopt;
+  return (*words)[0];
+}
+
+bool isLocalMachine(const std::string& clientMachine, const std::string& hostName) {
+  if (clientMachine.empty() || hostName.empty()) return false;
+  const auto shortName = [](const std::string& name) { return name.substr(0, name.find('.')); };
+  return clientMachine == hostName || shortName(clientMachine) == shortName(hostName);
+}
+
+Pid ownerOf(const ClientWindow& client, const std::string& hostName) {
+  if (client.reportedPid && isLocalMachine(client.machine, hostName)) return *client.reportedPid;
+  const std::string key = client.leader != XCB_NONE ? "leader:" + std::to_string(client.leader)
+                                                    : "class:" + client.windowClass + "/" + client.instance;
+  return -static_cast<Pid>(fnv1a32(key) % 0x7FFFFFFEu) - 1;
+}
+
+bool isOwnWindow(const ClientWindow& client, const std::string& hostName, Pid ownPid) {
+  return client.panel || ownerOf(client, hostName) == ownPid;
+}
+
+int windowLevelOf(const ClientWindow& client, const Atoms& atoms) {
+  if (client.types.empty()) return 0;
+  // EWMH lists the types in order of preference; the first one decides.
+  const xcb_atom_t type = client.types.front();
+  if (type == atoms.NET_WM_WINDOW_TYPE_NORMAL || type == atoms.NET_WM_WINDOW_TYPE_DIALOG) return 0;
+  if (type == atoms.NET_WM_WINDOW_TYPE_DESKTOP) return kDesktopLevel;
+  if (type == atoms.NET_WM_WINDOW_TYPE_DOCK) return kDockLevel;
+  return kOtherLevel;
+}
+
+}  // namespace hv::x11
+
+namespace hv::x11 {
+
+bool windowManagerSupports(const X11Connection& x, std::initializer_list<xcb_atom_t> required) {
+  const Atoms& a = x.atoms();
+  const auto check = rootCardinal(x, a.NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW);
+  if (!check || *check == XCB_NONE) return false;
+  const auto self = x.property(*check, a.NET_SUPPORTING_WM_CHECK).words(XCB_ATOM_WINDOW);
+  if (!self || self->size() != 1 || (*self)[0] != *check) return false;
+  const auto supported = x.property(x.root(), a.NET_SUPPORTED, 1024).words(XCB_ATOM_ATOM);
+  if (!supported) return false;
+  return std::all_of(required.begin(), required.end(), [&](xcb_atom_t atom) {
+    return std::find(supported->begin(), supported->end(), atom) != supported->end();
+  });
+}
+
+}  // namespace hv::x11

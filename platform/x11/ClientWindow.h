@@ -1,0 +1,75 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QRectF>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+#include "platform/x11/X11Connection.h"
+
+namespace hv::x11 {
+
+// What another client's top-level window says about itself. All of it is self-reported: the process id
+// is trusted only for reading /proc, and only when the window's machine is this one.
+struct ClientWindow {
+  xcb_window_t window = XCB_NONE;
+  std::optional<Pid> reportedPid;
+  std::string machine;
+  std::string instance;
+  std::string windowClass;
+  xcb_window_t leader = XCB_NONE;
+  std::string gtkApplicationId;
+  std::vector<xcb_atom_t> types;
+  std::vector<xcb_atom_t> states;
+  std::optional<std::uint32_t> desktop;
+  bool viewable = false;
+  // One of our own panels (they carry a marker property).
+  bool panel = false;
+  std::optional<std::string> title;
+  std::optional<QRectF> frame;
+};
+
+// Optional parts of a read, each costing more requests.
+enum ClientFields : unsigned { kIdentity = 0, kTitle = 1, kFrame = 2 };
+
+// Reads the windows with all requests sent before the first reply is awaited (one round trip however
+// many windows). Windows that no longer exist are left out; the order is kept.
+std::vector<ClientWindow> readClients(const X11Connection& x, const std::vector<xcb_window_t>& windows,
+                                      unsigned fields = kIdentity);
+
+// A root-window list property (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING); empty when missing.
+std::vector<xcb_window_t> rootWindowList(const X11Connection& x, xcb_atom_t property);
+// A root-window CARDINAL (or WINDOW) property.
+std::optional<std::uint32_t> rootCardinal(const X11Connection& x, xcb_atom_t property,
+                                          xcb_atom_t type = XCB_ATOM_CARDINAL);
+
+// Whether the client's machine name is this host (the short names are compared when one is qualified).
+bool isLocalMachine(const std::string& clientMachine, const std::string& hostName);
+
+// The process a window is grouped under: its own process id when it runs on this machine, else a
+// stable negative number made from its client leader or class, so that such windows group without
+// claiming a real process.
+Pid ownerOf(const ClientWindow& client, const std::string& hostName);
+
+// Whether the window belongs to this program itself (a panel, or any window of our process).
+bool isOwnWindow(const ClientWindow& client, const std::string& hostName, Pid ownPid);
+
+// The window's level: 0 for normal windows (type NORMAL or DIALOG, or no type), another value else.
+int windowLevelOf(const ClientWindow& client, const Atoms& atoms);
+
+// The sticky desktop value of _NET_WM_DESKTOP: the window is on every desktop.
+inline constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+
+}  // namespace hv::x11
+
+namespace hv::x11 {
+
+// Whether an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK points to a live window that points to
+// itself) and lists every atom of `required` in _NET_SUPPORTED.
+bool windowManagerSupports(const X11Connection& x, std::initializer_list<xcb_atom_t> required);
+
+}  // namespace hv::x11

@@ -1,0 +1,75 @@
+#include "platform/x11/ProcStat.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace hv::x11 {
+namespace {
+
+template <class Number>
+std::optional<Number> parseNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> processStartTicks(std::string_view statText) {
+  const auto close = statText.rfind(')');
+  if (close == std::string_view::npos) return std::nullopt;
+  // After ")" come the fields from the third (state) on; the start time is the 22nd field.
+  constexpr int kStartTimeIndex = 22 - 3;
+  std::string_view rest = statText.substr(close + 1);
+  int index = -1;
+  while (!rest.empty()) {
+    const auto begin = rest.find_first_not_of(" \n");
+    if (begin == std::string_view::npos) break;
+    rest.remove_prefix(begin);
+    const auto end = std::min(rest.find_first_of(" \n"), rest.size());
+    if (++index == kStartTimeIndex) return parseNumber<std::uint64_t>(rest.substr(0, end));
+    rest.remove_prefix(end);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> bootTimeSeconds(std::string_view procStatText) {
+  constexpr std::string_view kKey = "btime ";
+  std::size_t at = 0;
+  while (at < procStatText.size()) {
+    const auto end = std::min(procStatText.find('\n', at), procStatText.size());
+    const std::string_view line = procStatText.substr(at, end - at);
+    if (line.starts_with(kKey)) return parseNumber<std::int64_t>(line.substr(kKey.size()));
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<Date> processLaunchDate(Pid pid) {
+  if (pid <= 0) return std::nullopt;
+  const auto stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto system = readFile("/proc/stat");
+  if (!stat || !system) return std::nullopt;
+  const auto ticks = processStartTicks(*stat);
+  const auto boot = bootTimeSeconds(*system);
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  if (!ticks || !boot || ticksPerSecond <= 0) return std::nullopt;
+  const auto sinceBoot =
+      std::chrono::milliseconds(*ticks * 1000 / static_cast<std::uint64_t>(ticksPerSecond));
+  return Date(std::chrono::seconds(*boot)) + sinceBoot;
+}
+
+}  // namespace hv::x11

@@ -1,0 +1,72 @@
+#include "platform/x11/X11Accessibility.h"
+
+#include <limits>
+
+namespace hv::x11 {
+namespace {
+
+class Observation : public AXObservation {
+ public:
+  explicit Observation(Subscription subscription) : subscription_(std::move(subscription)) {}
+
+ private:
+  Subscription subscription_;
+};
+
+}  // namespace
+
+X11Accessibility::X11Accessibility(X11Desktop* desktop, X11Connection* worker, WindowCapture* capture,
+                                   LauncherBadges& badges)
+    : desktop_(desktop), worker_(worker), capture_(capture), badges_(badges) {}
+
+bool X11Accessibility::isProcessTrusted(bool) {
+  if (!worker_) return false;
+  const Atoms& a = worker_->atoms();
+  return windowManagerSupports(*worker_, {a.NET_CLIENT_LIST, a.NET_ACTIVE_WINDOW});
+}
+
+bool X11Accessibility::screenCaptureAllowed() const {
+  return capture_ && capture_->works();
+}
+
+std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid process) {
+  if (!worker_ || !desktop_) return std::nullopt;
+  const auto& context = desktop_->context();
+  std::vector<AXElement> elements;
+  for (const auto& client :
+       readClients(*worker_, rootWindowList(*worker_, worker_->atoms().NET_CLIENT_LIST))) {
+    if (!isOwnWindow(client, context.hostName, context.ownPid) &&
+        ownerOf(client, context.hostName) == process)
+      elements.push_back(client.window);
+  }
+  return elements;
+}
+
+WindowNumber X11Accessibility::windowNumberOf(AXElement element) {
+  return element <= std::numeric_limits<WindowNumber>::max() ? static_cast<WindowNumber>(element) : 0;
+}
+
+void X11Accessibility::raise(AXElement element) {
+  const WindowNumber window = windowNumberOf(element);
+  if (!desktop_ || window == 0) return;
+  desktop_->activateWindow(window);
+  desktop_->raiseWindow(window);
+}
+
+std::unique_ptr<AXObservation> X11Accessibility::observe(Pid process, std::function<void()> changed) {
+  if (!desktop_) return nullptr;
+  return std::make_unique<Observation>(desktop_->windowsChanged.connect([process, changed](Pid pid) {
+    if (pid == process) changed();
+  }));
+}
+
+std::variant<std::vector<DockItem>, AxError> X11Accessibility::dockItems() {
+  std::vector<DockItem> items;
+  if (!desktop_) return items;
+  for (const auto& app : desktop_->applications()) {
+    if (app.entry) items.push_back({app.entry->url(), badges_.badge(app.entry->id)});
+  }
+  return items;
+}
+
+}  // namespace hv::x11

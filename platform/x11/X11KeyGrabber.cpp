@@ -1,0 +1,242 @@
+#include "platform/x11/X11KeyGrabber.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/x11/X11Connection.h"
+
+namespace hv::x11 {
+namespace {
+
+constexpr std::uint8_t kBadAccess = 10;
+// A release not followed at once by a press of the same time is a real one; the pair of an auto-repeat
+// arrives together, well within this.
+constexpr auto kReleaseDelay = std::chrono::milliseconds(15);
+
+xcb_connection_t* qtConnection() {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app || app->platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection) {
+  int screen = 0;
+  char* host = nullptr;
+  int display = 0;
+  if (xcb_parse_display(nullptr, &host, &display, &screen)) std::free(host);
+  auto it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screen && it.rem > 1; ++i) xcb_screen_next(&it);
+  return it.data->root;
+}
+
+std::uint16_t lockVariant(int index, const ModifierMasks& masks) {
+  return static_cast<std::uint16_t>(((index & 1) ? XCB_MOD_MASK_LOCK : 0) |
+                                    ((index & 2) ? masks.numLock : 0));
+}
+
+}  // namespace
+
+X11KeyGrabber::X11KeyGrabber()
+    : repeats_([this](std::uint8_t keycode, bool pressed) {
+        if (pressed) {
+          pressed_[keycode] = pressingId_;
+          keyEvent.send(pressingId_, true);
+          return;
+        }
+        const auto it = pressed_.find(keycode);
+        if (it == pressed_.end()) return;
+        const int id = it->second;
+        pressed_.erase(it);
+        keyEvent.send(id, false);
+      }) {
+  flushTimer_.setSingleShot(true);
+  flushTimer_.setInterval(kReleaseDelay);
+  QObject::connect(&flushTimer_, &QTimer::timeout, [this] { repeats_.flush(); });
+  connection_ = qtConnection();
+  if (!connection_) return;
+  root_ = rootOf(connection_);
+  symbols_ = xcb_key_symbols_alloc(connection_);
+  masks_ = readModifierMasks(connection_, symbols_);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11KeyGrabber::~X11KeyGrabber() {
+  if (!connection_) return;
+  xcb_key_symbols_free(symbols_);
+  // Qt's connection lives as long as the application; without it the grabs have gone with it.
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  app->removeNativeEventFilter(this);
+  if (keyboardGrabbed_) xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+  for (const auto& [id, grab] : grabs_) releaseKeys(grab);
+  xcb_flush(connection_);
+}
+
+std::vector<xcb_keycode_t> X11KeyGrabber::keycodesOf(const Shortcut& shortcut) const {
+  std::vector<xcb_keycode_t> keycodes;
+  const xcb_keysym_t keysym = keysymForKeyCode(shortcut.carbonKeyCode);
+  if (keysym == 0) return keycodes;
+  if (xcb_keycode_t* found = xcb_key_symbols_get_keycode(symbols_, keysym)) {
+    for (xcb_keycode_t* k = found; *k != XCB_NO_SYMBOL; ++k) keycodes.push_back(*k);
+    std::free(found);
+  }
+  return keycodes;
+}
+
+bool X11KeyGrabber::grabKeys(const Grab& grab) {
+  std::vector<xcb_void_cookie_t> cookies;
+  for (const xcb_keycode_t keycode : grab.keycodes) {
+    for (int variant = 0; variant < 4; ++variant) {
+      cookies.push_back(xcb_grab_key_checked(connection_, 1, root_,
+                                             grab.modifiers | lockVariant(variant, masks_), keycode,
+                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+  }
+  bool all = true;
+  for (const auto cookie : cookies) {
+    auto error = reply(xcb_request_check(connection_, cookie));
+    all = all && !error;
+  }
+  return all;
+}
+
+void X11KeyGrabber::releaseKeys(const Grab& grab) {
+  for (const xcb_keycode_t keycode : grab.keycodes) {
+    for (int variant = 0; variant < 4; ++variant)
+      xcb_ungrab_key(connection_, keycode, root_, grab.modifiers | lockVariant(variant, masks_));
+  }
+}
+
+void X11KeyGrabber::ungrabKeys(const Grab& grab, int exceptId) {
+  for (const auto& [id, other] : grabs_) {
+    // Another id on the same keys keeps them.
+    if (id != exceptId && other.keycodes == grab.keycodes && other.modifiers == grab.modifiers) return;
+  }
+  releaseKeys(grab);
+}
+
+bool X11KeyGrabber::grab(int id, const Shortcut& shortcut) {
+  const std::string name = shortcutName(shortcut);
+  if (!connection_) {
+    std::fprintf(stderr, "halverdine: cannot grab %s: no X11 display\n", name.c_str());
+    return false;
+  }
+  ungrab(id);
+  Grab grab{shortcut, keycodesOf(shortcut), xModifiers(shortcut.carbonModifiers, masks_)};
+  if (grab.keycodes.empty()) {
+    std::fprintf(stderr, "halverdine: cannot grab %s: no key of this keyboard layout makes it\n",
+                 name.c_str());
+    return false;
+  }
+  if (!grabKeys(grab)) {
+    ungrabKeys(grab, id);
+    xcb_flush(connection_);
+    std::fprintf(stderr,
+                 "halverdine: %s is taken by another program (often the window manager's own switcher); "
+                 "free it there to use it here\n",
+                 name.c_str());
+    return false;
+  }
+  grabs_[id] = std::move(grab);
+  return true;
+}
+
+void X11KeyGrabber::ungrab(int id) {
+  const auto it = grabs_.find(id);
+  if (it == grabs_.end() || !connection_) return;
+  ungrabKeys(it->second, id);
+  xcb_flush(connection_);
+  grabs_.erase(it);
+}
+
+void X11KeyGrabber::regrabAll() {
+  auto grabs = std::move(grabs_);
+  grabs_.clear();
+  for (const auto& [id, grab] : grabs) releaseKeys(grab);
+  masks_ = readModifierMasks(connection_, symbols_);
+  for (const auto& [id, grab] : grabs) this->grab(id, grab.shortcut);
+}
+
+bool X11KeyGrabber::grabKeyboard() {
+  if (!connection_) return false;
+  if (keyboardGrabbed_) return true;
+  auto answer = reply(xcb_grab_keyboard_reply(
+      connection_,
+      xcb_grab_keyboard(connection_, 0, root_, lastTime_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+      nullptr));
+  keyboardGrabbed_ = answer && answer->status == XCB_GRAB_STATUS_SUCCESS;
+  if (keyboardGrabbed_) keyboardGrabChanged.send(true);
+  return keyboardGrabbed_;
+}
+
+void X11KeyGrabber::ungrabKeyboard() {
+  if (!keyboardGrabbed_) return;
+  xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+  keyboardGrabbed_ = false;
+  keyboardGrabChanged.send(false);
+}
+
+const int* X11KeyGrabber::hotkeyFor(xcb_keycode_t keycode, std::uint16_t state) const {
+  const std::uint16_t modifiers = state & masks_.significant();
+  for (const auto& [id, grab] : grabs_) {
+    if (grab.modifiers != modifiers) continue;
+    for (const xcb_keycode_t k : grab.keycodes) {
+      if (k == keycode) return &id;
+    }
+  }
+  return nullptr;
+}
+
+bool X11KeyGrabber::onKey(bool pressed, const xcb_key_press_event_t& event) {
+  lastTime_ = event.time;
+  if (pressed) {
+    // Registered hotkeys come first, also while the whole keyboard is ours.
+    if (const int* id = hotkeyFor(event.detail, event.state)) {
+      pressingId_ = *id;
+      repeats_.press(event.detail, event.time);
+      return true;
+    }
+    if (!keyboardGrabbed_) return false;
+    const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(symbols_, event.detail, 0);
+    if (modifierFlagOfKeysym(keysym)) return true;
+    if (const auto keyCode = keyCodeForKeysym(keysym))
+      keyboardKeyDown.send(*keyCode, flagsOfState(event.state, masks_));
+    return true;
+  }
+  if (pressed_.count(event.detail)) {
+    repeats_.release(event.detail, event.time);
+    flushTimer_.start();
+    return true;
+  }
+  return keyboardGrabbed_;
+}
+
+bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  switch (event->response_type & 0x7F) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+      const auto& key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
+      if (key.event != root_) return false;
+      return onKey((event->response_type & 0x7F) == XCB_KEY_PRESS, key);
+    }
+    case XCB_MAPPING_NOTIFY: {
+      // The layout changed: the same keysyms may sit on other keys now. Qt needs the event too.
+      auto* mapping =
+          const_cast<xcb_mapping_notify_event_t*>(reinterpret_cast<const xcb_mapping_notify_event_t*>(event));
+      xcb_refresh_keyboard_mapping(symbols_, mapping);
+      if (mapping->request != XCB_MAPPING_POINTER) regrabAll();
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace hv::x11

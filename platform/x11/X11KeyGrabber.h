@@ -1,0 +1,74 @@
+#pragma once
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QTimer>
+
+#include <map>
+#include <vector>
+
+#include "platform/Keyboard.h"
+#include "platform/x11/AutoRepeatFilter.h"
+#include "platform/x11/KeyMapping.h"
+
+namespace hv::x11 {
+
+// Global hotkeys as passive key grabs on the root window, on Qt's own X connection (its events reach us
+// through a native event filter before Qt sees them). Each shortcut is grabbed with every combination of
+// CapsLock and NumLock, which would otherwise make it miss. A grab that another program holds is refused
+// by the server; that is reported on standard error and grab() returns false.
+//
+// While a switcher panel is shown the whole keyboard can be taken with grabKeyboard(): the registered
+// hotkeys keep arriving through keyEvent, and every other key-down (arrows, Escape, letters) goes out
+// through keyboardKeyDown as a virtual key code with the modifiers held, X's auto-repeat included.
+// ungrabKeyboard() gives the keyboard back. keyboardGrabChanged tells the modifier monitor that the
+// modifier changes are now the panel's own.
+class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
+ public:
+  X11KeyGrabber();
+  ~X11KeyGrabber() override;
+
+  bool grab(int id, const Shortcut& shortcut) override;
+  void ungrab(int id) override;
+
+  bool grabKeyboard();
+  void ungrabKeyboard();
+  bool keyboardGrabbed() const { return keyboardGrabbed_; }
+
+  Signal<int, ModifierFlags> keyboardKeyDown;
+  Signal<bool> keyboardGrabChanged;
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  struct Grab {
+    Shortcut shortcut;
+    std::vector<xcb_keycode_t> keycodes;
+    std::uint16_t modifiers = 0;
+  };
+  std::vector<xcb_keycode_t> keycodesOf(const Shortcut& shortcut) const;
+  // Sends the grabs (or ungrabs) with every lock combination; true when the server took all of them.
+  bool grabKeys(const Grab& grab);
+  // Releases the keys unless another id holds the same ones.
+  void ungrabKeys(const Grab& grab, int exceptId);
+  void releaseKeys(const Grab& grab);
+  void regrabAll();
+  bool onKey(bool pressed, const xcb_key_press_event_t& event);
+  const int* hotkeyFor(xcb_keycode_t keycode, std::uint16_t state) const;
+
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t root_ = XCB_NONE;
+  xcb_key_symbols_t* symbols_ = nullptr;
+  ModifierMasks masks_;
+  std::map<int, Grab> grabs_;
+  std::map<xcb_keycode_t, int> pressed_;  // hotkey keycodes down, and the id they stand for
+  int pressingId_ = 0;                    // the id of the press being filtered
+  AutoRepeatFilter repeats_;
+  QTimer flushTimer_;
+  xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
+  bool keyboardGrabbed_ = false;
+};
+
+}  // namespace hv::x11

@@ -1,0 +1,98 @@
+#include "platform/x11/X11ModifierMonitor.h"
+
+#include <xcb/xinput.h>
+
+#include <cstdio>
+
+#include "platform/x11/KeyMapping.h"
+
+namespace hv::x11 {
+
+X11ModifierMonitor::X11ModifierMonitor(std::unique_ptr<X11Connection> connection)
+    : x_(std::move(connection)) {
+  if (!x_) return;
+  xcb_connection_t* c = x_->get();
+  const auto* extension = xcb_get_extension_data(c, &xcb_input_id);
+  auto version =
+      extension && extension->present
+          ? reply(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr))
+          : reply<xcb_input_xi_query_version_reply_t>(nullptr);
+  if (!version || version->major_version < 2) {
+    std::fputs("halverdine: the X server lacks XInput 2; modifier changes are read from the key state only\n",
+               stderr);
+    return;
+  }
+  xinputOpcode_ = extension->major_opcode;
+  symbols_ = xcb_key_symbols_alloc(c);
+  readModifierKeys();
+  struct {
+    xcb_input_event_mask_t head;
+    std::uint32_t mask;
+  } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+              XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
+  xcb_input_xi_select_events(c, x_->root(), 1, &selection.head);
+  flags_ = currentFlags();
+  x_->deliverEvents([this](const xcb_generic_event_t& event) { onEvent(event); });
+}
+
+X11ModifierMonitor::~X11ModifierMonitor() {
+  if (symbols_) xcb_key_symbols_free(symbols_);
+}
+
+void X11ModifierMonitor::readModifierKeys() {
+  modifierKeys_.clear();
+  const xcb_setup_t* setup = xcb_get_setup(x_->get());
+  for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
+    const auto flag = modifierFlagOfKeysym(xcb_key_symbols_get_keysym(symbols_, xcb_keycode_t(keycode), 0));
+    if (flag) modifierKeys_[xcb_keycode_t(keycode)] = *flag;
+  }
+}
+
+ModifierFlags X11ModifierMonitor::flagsOf(const std::set<xcb_keycode_t>& held) const {
+  ModifierFlags flags = 0;
+  for (const xcb_keycode_t keycode : held) {
+    if (const auto it = modifierKeys_.find(keycode); it != modifierKeys_.end()) flags |= it->second;
+  }
+  return flags;
+}
+
+ModifierFlags X11ModifierMonitor::currentFlags() const {
+  if (!x_ || !symbols_) return 0;
+  xcb_connection_t* c = x_->get();
+  auto keymap = reply(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
+  if (!keymap) return 0;
+  std::set<xcb_keycode_t> held;
+  for (const auto& [keycode, flag] : modifierKeys_) {
+    if (keymap->keys[keycode / 8] & (1u << (keycode % 8))) held.insert(keycode);
+  }
+  held_ = std::move(held);
+  return flagsOf(held_);
+}
+
+void X11ModifierMonitor::onEvent(const xcb_generic_event_t& event) {
+  if ((event.response_type & 0x7F) == XCB_MAPPING_NOTIFY) {
+    auto mapping = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
+    xcb_refresh_keyboard_mapping(symbols_, &mapping);
+    readModifierKeys();
+    return;
+  }
+  if ((event.response_type & 0x7F) != XCB_GE_GENERIC) return;
+  const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+  if (generic.extension != xinputOpcode_) return;
+  const bool pressed = generic.event_type == XCB_INPUT_RAW_KEY_PRESS;
+  if (!pressed && generic.event_type != XCB_INPUT_RAW_KEY_RELEASE) return;
+  const auto keycode =
+      static_cast<xcb_keycode_t>(reinterpret_cast<const xcb_input_raw_key_press_event_t&>(event).detail);
+  if (!modifierKeys_.count(keycode)) return;
+  if (pressed) {
+    held_.insert(keycode);
+  } else {
+    held_.erase(keycode);
+  }
+  const ModifierFlags flags = flagsOf(held_);
+  if (flags == flags_) return;
+  flags_ = flags;
+  (local_ ? localFlagsChanged : globalFlagsChanged).send(flags);
+}
+
+}  // namespace hv::x11

@@ -1,0 +1,56 @@
+#include "platform/x11/X11Platform.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <cstdio>
+#include <utility>
+
+namespace hv::x11 {
+namespace {
+
+std::unique_ptr<X11Connection> openReporting() {
+  auto connection = X11Connection::open();
+  if (!connection) {
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr, "halverdine: %s; Halverdine needs an X11 session to switch windows and grab keys\n",
+                 display.isEmpty()
+                     ? (wayland ? "this is a Wayland session without an X display" : "DISPLAY is not set")
+                     : ("cannot open the X display " + display).constData());
+  }
+  return connection;
+}
+
+}  // namespace
+
+X11Platform::X11Platform(PanelFactory& panels)
+    : desktopConnection_(openReporting()),
+      workerConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
+      defaults_(PlistUserDefaults::defaultPath("halverdine")),
+      entries_(DesktopEntries::standardFolders(), QLocale::system().name()),
+      desktop_(desktopConnection_ ? std::make_unique<X11Desktop>(*desktopConnection_, entries_, ::getpid())
+                                  : nullptr),
+      capture_(workerConnection_ ? std::make_unique<WindowCapture>(*workerConnection_) : nullptr),
+      workspace_(desktop_.get(), entries_, ::getpid()),
+      modifiers_(std::make_unique<X11ModifierMonitor>(desktopConnection_ ? X11Connection::open() : nullptr)),
+      windowServer_(desktop_.get(), workerConnection_.get(), capture_.get(), entries_),
+      accessibility_(desktop_.get(), workerConnection_.get(), capture_.get(), badges_),
+      launchAtLogin_(QCoreApplication::applicationFilePath(), XdgLaunchAtLogin::defaultEntryPath()),
+      platform_{mainQueue_, background_, defaults_,   application_,  analytics_,     workspace_,    screens_,
+                panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {
+  subscriptions_.push_back(
+      keys_.keyboardGrabChanged.connect([this](bool grabbed) { modifiers_->setKeyboardGrabbed(grabbed); }));
+  // Every connection notices the end of the server; it is reported once.
+  const auto lost = [this] {
+    if (!std::exchange(lost_, true)) connectionLost.send();
+  };
+  if (desktopConnection_) subscriptions_.push_back(desktopConnection_->lost.connect(lost));
+  if (auto* monitor = modifiers_->connection()) subscriptions_.push_back(monitor->lost.connect(lost));
+}
+
+X11Platform::~X11Platform() = default;
+
+}  // namespace hv::x11

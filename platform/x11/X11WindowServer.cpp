@@ -1,0 +1,100 @@
+#include "platform/x11/X11WindowServer.h"
+
+namespace hv::x11 {
+namespace {
+
+SpaceId spaceOf(std::uint32_t desktop) {
+  return SpaceId{desktop} + 1;
+}
+
+}  // namespace
+
+X11WindowServer::X11WindowServer(X11Desktop* desktop, X11Connection* worker, WindowCapture* capture,
+                                 DesktopEntries& entries)
+    : desktop_(desktop), worker_(worker), capture_(capture), entries_(entries) {}
+
+std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(bool onScreenOnly) const {
+  if (!desktop_) return std::nullopt;
+  const auto& context = desktop_->context();
+  std::vector<WindowInfo> list;
+  for (const ClientWindow& client : desktop_->stackingFrontToBack(kTitle | kFrame)) {
+    if (onScreenOnly && !client.viewable) continue;
+    WindowInfo info;
+    info.number = client.window;
+    info.ownerPid = ownerOf(client, context.hostName);
+    info.ownerName = applicationName(client, entries_.match(identityOf(client)));
+    info.name = client.title;
+    info.bounds = client.frame;
+    info.layer = windowLevelOf(client, context.atoms);
+    list.push_back(std::move(info));
+  }
+  return list;
+}
+
+std::vector<DisplaySpaces> X11WindowServer::managedDisplaySpaces() const {
+  if (!desktop_) return {};
+  DisplaySpaces display;
+  display.currentSpace = spaceOf(desktop_->currentDesktop());
+  for (std::uint32_t d = 0; d < desktop_->numberOfDesktops(); ++d) display.spaces.push_back(spaceOf(d));
+  return {display};
+}
+
+std::vector<WindowNumber> X11WindowServer::windowsOnSpace(SpaceId space) const {
+  std::vector<WindowNumber> windows;
+  if (!desktop_ || space == 0) return windows;
+  const std::uint32_t current = desktop_->currentDesktop();
+  for (const ClientWindow& client : desktop_->stackingFrontToBack(kIdentity)) {
+    // A window without a desktop is taken to be on the one shown; a sticky one is on all of them.
+    const std::uint32_t desktop = client.desktop.value_or(current);
+    if (desktop == kAllDesktops || spaceOf(desktop) == space) windows.push_back(client.window);
+  }
+  return windows;
+}
+
+std::optional<int> X11WindowServer::windowLevel(WindowNumber window) const {
+  if (!desktop_) return std::nullopt;
+  const auto clients = readClients(desktop_->connection(), {window});
+  if (clients.empty()) return std::nullopt;
+  return windowLevelOf(clients.front(), desktop_->connection().atoms());
+}
+
+std::optional<ClientWindow> X11WindowServer::readOnWorker(WindowNumber window, unsigned fields) const {
+  if (!worker_) return std::nullopt;
+  auto clients = readClients(*worker_, {window}, fields);
+  if (clients.empty()) return std::nullopt;
+  return std::move(clients.front());
+}
+
+std::optional<std::string> X11WindowServer::windowTitle(WindowNumber window) const {
+  const auto client = readOnWorker(window, kTitle);
+  return client ? client->title : std::nullopt;
+}
+
+std::optional<std::string> X11WindowServer::windowOwnerName(WindowNumber window) const {
+  const auto client = readOnWorker(window, kIdentity);
+  if (!client) return std::nullopt;
+  const std::string name = applicationName(*client, entries_.match(identityOf(*client)));
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+std::optional<QImage> X11WindowServer::captureWindow(WindowNumber window) const {
+  if (!capture_) return std::nullopt;
+  return capture_->capture(window);
+}
+
+void X11WindowServer::setSymbolicHotKeyEnabled(int hotKey, bool enabled) {
+  symbolicHotKeys_[hotKey] = enabled;
+}
+
+std::optional<bool> X11WindowServer::symbolicHotKeyEnabled(int hotKey) const {
+  const auto it = symbolicHotKeys_.find(hotKey);
+  if (it == symbolicHotKeys_.end()) return std::nullopt;
+  return it->second;
+}
+
+void X11WindowServer::setFrontProcessWithWindow(Pid, WindowNumber window) {
+  if (desktop_) desktop_->activateWindow(window);
+}
+
+}  // namespace hv::x11

@@ -1,0 +1,161 @@
+#include "platform/x11/X11Workspace.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/x11/WindowIcon.h"
+
+namespace hv::x11 {
+namespace {
+
+void report(const char* what, const QString& subject) {
+  std::fprintf(stderr, "halverdine: %s: %s\n", what, qUtf8Printable(subject));
+}
+
+std::optional<QImage> themeIcon(const QString& name, int size) {
+  if (name.isEmpty()) return std::nullopt;
+  const QIcon icon = QFileInfo(name).isAbsolute() ? QIcon(name) : QIcon::fromTheme(name);
+  if (icon.isNull()) return std::nullopt;
+  QImage image = icon.pixmap(size, size).toImage();
+  if (image.isNull()) return std::nullopt;
+  return image;
+}
+
+bool hasState(const ClientWindow& client, xcb_atom_t state) {
+  return std::find(client.states.begin(), client.states.end(), state) != client.states.end();
+}
+
+}  // namespace
+
+X11Workspace::X11Workspace(X11Desktop* desktop, DesktopEntries& entries, Pid ownPid)
+    : desktop_(desktop), entries_(entries), ownPid_(ownPid) {
+  if (!desktop_) return;
+  subscriptions_.push_back(
+      desktop_->launched.connect([this](const auto& info) { didLaunchApplication.send(info); }));
+  subscriptions_.push_back(
+      desktop_->terminated.connect([this](const auto& info) { didTerminateApplication.send(info); }));
+  subscriptions_.push_back(
+      desktop_->activated.connect([this](const auto& info) { didActivateApplication.send(info); }));
+  subscriptions_.push_back(desktop_->desktopChanged.connect([this] { activeSpaceDidChange.send(); }));
+}
+
+std::vector<RunningApplicationInfo> X11Workspace::runningApplications() const {
+  std::vector<RunningApplicationInfo> infos;
+  if (!desktop_) return infos;
+  for (const auto& app : desktop_->applications()) infos.push_back(app.info);
+  return infos;
+}
+
+std::optional<RunningApplicationInfo> X11Workspace::menuBarOwningApplication() const {
+  if (!desktop_) return std::nullopt;
+  const auto owner = desktop_->activeOwner();
+  if (!owner || *owner == ownPid_) return std::nullopt;
+  if (auto app = desktop_->application(*owner)) return app->info;
+  return std::nullopt;
+}
+
+std::optional<QUrl> X11Workspace::urlForApplication(const std::string& bundleIdentifier) const {
+  if (const auto entry = entries_.byId(QString::fromStdString(bundleIdentifier))) return entry->url();
+  return std::nullopt;
+}
+
+std::vector<ClientWindow> X11Workspace::windowsOf(Pid pid) const {
+  auto clients = desktop_->stackingFrontToBack(kIdentity);
+  std::erase_if(clients,
+                [&](const ClientWindow& c) { return ownerOf(c, desktop_->context().hostName) != pid; });
+  return clients;
+}
+
+void X11Workspace::activate(const RunningApplicationInfo& application, bool ignoringOtherApps) {
+  if (!desktop_) return;
+  // Without "ignoring other applications" an activation only follows our own: the user may have
+  // switched to another application meanwhile, and that choice stands.
+  if (!ignoringOtherApps && desktop_->activeOwner() != ownPid_) return;
+  const auto windows = windowsOf(application.processIdentifier);
+  if (!windows.empty()) desktop_->activateWindow(windows.front().window);
+}
+
+void X11Workspace::unhide(const RunningApplicationInfo& application) {
+  if (!desktop_) return;
+  auto windows = windowsOf(application.processIdentifier);
+  // Bottom to top, so that the front window ends up in front.
+  std::reverse(windows.begin(), windows.end());
+  for (const auto& client : windows) {
+    if (hasState(client, desktop_->connection().atoms().NET_WM_STATE_HIDDEN))
+      desktop_->activateWindow(client.window);
+  }
+}
+
+std::optional<Application> X11Workspace::runningWithEntry(const QString& entryPath) const {
+  if (!desktop_) return std::nullopt;
+  const QString canonical = QFileInfo(entryPath).canonicalFilePath();
+  for (auto& app : desktop_->applications()) {
+    if (app.entry && QFileInfo(app.entry->path).canonicalFilePath() == canonical) return app;
+  }
+  return std::nullopt;
+}
+
+void X11Workspace::launch(const DesktopEntry& entry) {
+  auto arguments = parseExec(entry.exec, {{}, entry.icon, entry.name, entry.path});
+  if (!arguments) return report("cannot read the Exec line of", entry.path);
+  if (entry.terminal) *arguments = QStringList{"x-terminal-emulator", "-e"} + *arguments;
+  const QString program = arguments->takeFirst();
+  if (!QProcess::startDetached(program, *arguments, entry.workingDirectory)) report("cannot start", program);
+}
+
+void X11Workspace::openApplication(const QUrl& url) {
+  if (!url.isValid() || !url.isLocalFile()) return report("not a file to open", url.toString());
+  const QString path = url.toLocalFile();
+  const QFileInfo file(path);
+  if (!file.exists()) return report("no such file", path);
+  if (file.isFile() && path.endsWith(QLatin1String(".desktop"))) {
+    if (const auto running = runningWithEntry(path)) return activate(running->info, true);
+    const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale::system().name());
+    if (!entry) return report("not an application entry", path);
+    return launch(*entry);
+  }
+  if (file.isFile() && file.isExecutable()) {
+    if (!QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath()))
+      report("cannot start", path);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+void X11Workspace::openURL(const QUrl& url) {
+  // Addresses that only mean something on another system are never handed to the desktop's handler.
+  if (!url.isValid() || url.scheme().isEmpty() || url.scheme().startsWith(QLatin1String("x-apple")))
+    return report("not a link to open", url.toString());
+  QDesktopServices::openUrl(url);
+}
+
+void X11Workspace::terminate(const RunningApplicationInfo& application) {
+  if (!desktop_) return;
+  for (const auto& client : windowsOf(application.processIdentifier)) desktop_->closeWindow(client.window);
+}
+
+std::optional<QImage> X11Workspace::iconForFile(const QString& path, int size) const {
+  const QFileInfo file(path);
+  if (path.endsWith(QLatin1String(".desktop")) && file.isFile()) {
+    const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale::system().name());
+    if (!entry) return std::nullopt;
+    if (auto image = themeIcon(entry->icon, size)) return image;
+    const auto running = runningWithEntry(path);
+    if (!running || running->windows.empty()) return std::nullopt;
+    return windowIcon(desktop_->connection(), running->windows.front(), size);
+  }
+  if (!file.exists()) return std::nullopt;
+  if (file.isDir()) return themeIcon(QStringLiteral("folder"), size);
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+  if (auto image = themeIcon(type.iconName(), size)) return image;
+  return themeIcon(type.genericIconName(), size);
+}
+
+}  // namespace hv::x11

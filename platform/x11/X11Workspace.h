@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Workspace.h"
+#include "platform/x11/X11Desktop.h"
+
+namespace hv::x11 {
+
+// The running applications and the launcher on X11. Without a display (`desktop` null) the lists are
+// empty and the requests do nothing, but files and links still open.
+class X11Workspace : public Workspace {
+ public:
+  X11Workspace(X11Desktop* desktop, DesktopEntries& entries, Pid ownPid);
+
+  std::vector<RunningApplicationInfo> runningApplications() const override;
+  std::optional<RunningApplicationInfo> menuBarOwningApplication() const override;
+  std::optional<QUrl> urlForApplication(const std::string& bundleIdentifier) const override;
+  void activate(const RunningApplicationInfo& application, bool ignoringOtherApps) override;
+  void unhide(const RunningApplicationInfo& application) override;
+  void openApplication(const QUrl& url) override;
+  void openURL(const QUrl& url) override;
+  void terminate(const RunningApplicationInfo& application) override;
+  std::optional<QImage> iconForFile(const QString& path, int size) const override;
+
+ private:
+  // The application's windows, front to back.
+  std::vector<ClientWindow> windowsOf(Pid pid) const;
+  std::optional<Application> runningWithEntry(const QString& entryPath) const;
+  void launch(const DesktopEntry& entry);
+
+  X11Desktop* desktop_;
+  DesktopEntries& entries_;
+  Pid ownPid_;
+  Cancellables subscriptions_;
+};
+
+}  // namespace hv::x11

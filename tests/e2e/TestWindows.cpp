@@ -1,0 +1,58 @@
+// hv-test-windows N [title-prefix]: maps N small top-level windows of one process, each with a title,
+// a class, its process id and this machine's name, and a background colour of its own; then waits until
+// it is ended. The load of the window-list and capture benchmarks, lighter than N terminals.
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void setProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, int format,
+                 std::size_t count, const void* data) {
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, static_cast<std::uint8_t>(format),
+                      static_cast<std::uint32_t>(count), data);
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  auto* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 1;
+  const std::string prefix = argc > 2 ? argv[2] : "window";
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) return 1;
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+  const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const char wmClass[] = "testwin\0TestWin";
+  for (int i = 0; i < count; ++i) {
+    const xcb_window_t w = xcb_generate_id(c);
+    const std::uint32_t colour = 0x204060u + std::uint32_t(i) * 0x030507u;
+    const std::uint32_t values[] = {colour & 0xFFFFFF};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, std::int16_t(20 + (i * 7) % 1000),
+                      std::int16_t(20 + (i * 5) % 600), 320, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, values);
+    const std::string title = prefix + " " + std::to_string(i);
+    setProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
+    setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+    setProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
+    setProperty(c, w, pidAtom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    xcb_map_window(c, w);
+  }
+  xcb_flush(c);
+  while (xcb_generic_event_t* event = xcb_wait_for_event(c)) std::free(event);
+  xcb_disconnect(c);
+  return 0;
+}

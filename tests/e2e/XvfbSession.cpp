@@ -1,0 +1,226 @@
+#include "tests/e2e/XvfbSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace hv::e2e {
+namespace {
+
+constexpr auto kPoll = std::chrono::milliseconds(5);
+constexpr auto kGrace = std::chrono::milliseconds(2000);
+
+std::vector<char*> cArguments(const std::vector<std::string>& argv) {
+  std::vector<char*> out;
+  for (const auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+// posix_spawnp with stdin from /dev/null, stdout to `out` (or the log) and stderr to the log.
+// Descriptors without O_CLOEXEC (the display pipe of Xvfb) are inherited as they are.
+pid_t spawnWith(const std::vector<std::string>& argv, const std::string& log, int out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  if (out >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
+  }
+  pid_t pid = -1;
+  auto args = cArguments(argv);
+  const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+bool exited(pid_t pid) {
+  int status = 0;
+  return ::waitpid(pid, &status, WNOHANG) == pid;
+}
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    if (QCoreApplication::instance()) {
+      // A loop that really waits, as the program's own does: Qt then also runs its "about to block" work.
+      QEventLoop loop;
+      QTimer::singleShot(kPoll, &loop, &QEventLoop::quit);
+      loop.exec();
+    } else {
+      std::this_thread::sleep_for(kPoll);
+    }
+  }
+}
+
+std::unique_ptr<XvfbSession> XvfbSession::start(const Options& options) {
+  std::unique_ptr<XvfbSession> session(new XvfbSession());
+  char folder[] = "/tmp/hv-e2e-XXXXXX";
+  if (!::mkdtemp(folder)) return nullptr;
+  session->folder_ = folder;
+  for (const char* variable : {"XDG_RUNTIME_DIR", "HOME"}) {
+    if (std::getenv(variable)) continue;
+    const std::string path = session->folder_ + "/" + (variable[0] == 'H' ? "home" : "runtime");
+    ::mkdir(path.c_str(), 0700);
+    ::setenv(variable, path.c_str(), 1);
+  }
+  if (!session->startServer(options)) return nullptr;
+  if (options.windowManager) {
+    const char* source = HV_E2E_SOURCE_DIR "/rc.xml";
+    if (session->spawn({"openbox", "--sm-disable", "--config-file", source}) < 0) return nullptr;
+    // The window manager is there once it has published its check window.
+    const bool ready = waitUntil(
+        [&] {
+          return session->run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+                 std::string::npos;
+        },
+        std::chrono::seconds(10));
+    if (!ready) {
+      std::fputs("e2e: openbox did not start\n", stderr);
+      return nullptr;
+    }
+  }
+  session->clientsFrom_ = session->children_.size();
+  return session;
+}
+
+bool XvfbSession::startServer(const Options& options) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  const std::string log = folder_ + "/xvfb.log";
+  const std::string displayFd = std::to_string(fds[1]);
+  server_ = spawnWith(
+      {"Xvfb", "-displayfd", displayFd, "-screen", "0", options.size, "-nolisten", "tcp", "-noreset"}, log,
+      -1);
+  ::close(fds[1]);
+  if (server_ < 0) {
+    ::close(fds[0]);
+    std::fputs("e2e: Xvfb cannot be started (is the xvfb package installed?)\n", stderr);
+    return false;
+  }
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  while (::poll(&p, 1, 10000) > 0) {
+    char c = 0;
+    if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  ::close(fds[0]);
+  if (number.empty()) {
+    std::fprintf(stderr, "e2e: Xvfb gave no display number (see %s)\n", log.c_str());
+    return false;
+  }
+  display_ = ":" + number;
+  ::setenv("DISPLAY", display_.c_str(), 1);
+  return true;
+}
+
+XvfbSession::~XvfbSession() {
+  while (!children_.empty()) stop(children_.back());
+  stopServer();
+  // The logs are kept only on request (HV_E2E_KEEP=1), to look into a failure.
+  if (qEnvironmentVariableIsEmpty("HV_E2E_KEEP")) std::filesystem::remove_all(folder_);
+}
+
+pid_t XvfbSession::spawn(const std::vector<std::string>& argv) {
+  const std::string log = folder_ + "/" + std::to_string(++spawned_) + "-" +
+                          argv.front().substr(argv.front().rfind('/') + 1) + ".log";
+  const pid_t pid = spawnWith(argv, log, -1);
+  if (pid > 0) children_.push_back(pid);
+  return pid;
+}
+
+std::string XvfbSession::run(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  const pid_t pid = spawnWith(argv, folder_ + "/run.log", fds[1]);
+  ::close(fds[1]);
+  std::string out;
+  char buffer[4096];
+  ssize_t n = 0;
+  while (pid > 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, std::size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return {};
+  return out;
+}
+
+void XvfbSession::stop(pid_t pid) {
+  if (pid <= 0) return;
+  std::erase(children_, pid);
+  ::kill(pid, SIGTERM);
+  const auto end = std::chrono::steady_clock::now() + kGrace;
+  while (!exited(pid)) {
+    if (std::chrono::steady_clock::now() >= end) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+void XvfbSession::stopClients() {
+  while (children_.size() > clientsFrom_) stop(children_.back());
+}
+
+void XvfbSession::stopServer() {
+  if (server_ <= 0) return;
+  const pid_t server = std::exchange(server_, -1);
+  children_.push_back(server);
+  stop(server);
+}
+
+unsigned long XvfbSession::startXterm(const std::string& title, const std::string& geometry) {
+  if (spawn({"xterm", "-T", title, "-geometry", geometry, "-e", "sleep", "1000"}) < 0) return 0;
+  unsigned long window = 0;
+  waitUntil([&] {
+    const auto found = windowsNamed(title);
+    if (found.empty()) return false;
+    // Known to the window manager: listed as a client.
+    const std::string list = run({"xprop", "-root", "_NET_CLIENT_LIST"});
+    std::ostringstream hex;
+    hex << "0x" << std::hex << found.front();
+    if (list.find(hex.str()) == std::string::npos) return false;
+    window = found.front();
+    return true;
+  });
+  return window;
+}
+
+unsigned long XvfbSession::activeWindow() {
+  const std::string out = run({"xdotool", "getactivewindow"});
+  return out.empty() ? 0 : std::stoul(out);
+}
+
+std::vector<unsigned long> XvfbSession::windowsNamed(const std::string& title) {
+  std::vector<unsigned long> windows;
+  std::istringstream out(run({"xdotool", "search", "--name", "^" + title + "$"}));
+  for (unsigned long w = 0; out >> w;) windows.push_back(w);
+  return windows;
+}
+
+}  // namespace hv::e2e

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hv::e2e {
+
+// A private X server for one test process: Xvfb on a free display (it picks the number itself), an
+// openbox with the tests' own configuration, and the clients a test starts. DISPLAY is set for this
+// process and everything it starts; XDG_RUNTIME_DIR (0700) and HOME point into a folder of the session
+// when they are not set already. Everything started is stopped, newest first, when the session ends.
+class XvfbSession {
+ public:
+  struct Options {
+    std::string size = "1600x1000x24";
+    bool windowManager = true;
+  };
+  // Null, with the reason on standard error, when the server cannot be started here.
+  static std::unique_ptr<XvfbSession> start(const Options& options);
+  static std::unique_ptr<XvfbSession> start() { return start(Options{}); }
+  ~XvfbSession();
+  XvfbSession(const XvfbSession&) = delete;
+  XvfbSession& operator=(const XvfbSession&) = delete;
+
+  const std::string& display() const { return display_; }
+  // A folder of this session for logs and files; removed at the end unless HV_E2E_KEEP is set.
+  const std::string& folder() const { return folder_; }
+
+  // Starts a program (no shell) with its output in the session's folder; stopped with the session.
+  pid_t spawn(const std::vector<std::string>& argv);
+  // Runs a program to its end and gives its standard output; empty when it failed.
+  std::string run(const std::vector<std::string>& argv);
+  // Stops one started program: SIGTERM, then SIGKILL after a grace time.
+  void stop(pid_t pid);
+  // Stops every program started after the window manager.
+  void stopClients();
+  // Ends the X server itself, for tests of a lost connection.
+  void stopServer();
+
+  // An xterm with the title, mapped and known to the window manager; its client window id (0 when it
+  // did not appear in time).
+  unsigned long startXterm(const std::string& title, const std::string& geometry = "80x24+40+40");
+  // The window manager's active window, through xdotool.
+  unsigned long activeWindow();
+  // Client windows of that exact title.
+  std::vector<unsigned long> windowsNamed(const std::string& title);
+
+ private:
+  XvfbSession() = default;
+  bool startServer(const Options& options);
+
+  std::string folder_;
+  std::string display_;
+  pid_t server_ = -1;
+  std::vector<pid_t> children_;
+  std::size_t clientsFrom_ = 0;
+  int spawned_ = 0;
+};
+
+// Polls `condition` until it holds or `timeout` passes, running Qt's events meanwhile when there is an
+// application. Returns the last value of the condition.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+}  // namespace hv::e2e

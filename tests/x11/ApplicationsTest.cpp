@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/x11/Applications.h"
+
+namespace hv::x11 {
+namespace {
+
+Atoms testAtoms() {
+  Atoms atoms{};
+  xcb_atom_t next = 500;
+  for (xcb_atom_t* a = &atoms.NET_SUPPORTED; a <= &atoms.HALVERDINE_TIME; ++a) *a = next++;
+  return atoms;
+}
+
+class ApplicationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile file(dir.path() + "/debian-xterm.desktop");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n");
+  }
+
+  ClientWindow window(xcb_window_t id, Pid pid, std::string machine, std::string windowClass) {
+    ClientWindow c;
+    c.window = id;
+    c.reportedPid = pid;
+    c.machine = std::move(machine);
+    c.instance = windowClass;
+    c.windowClass = std::move(windowClass);
+    return c;
+  }
+
+  std::vector<Application> group(const std::vector<ClientWindow>& clients) {
+    return groupApplications(clients, {atoms, "here", kOwnPid, entries, [](Pid pid) {
+                                         return std::optional(Date(std::chrono::seconds(pid)));
+                                       }});
+  }
+
+  static constexpr Pid kOwnPid = 999;
+  const Atoms atoms = testAtoms();
+  QTemporaryDir dir;
+  DesktopEntries entries{{dir.path()}, {}};
+};
+
+TEST_F(ApplicationsTest, WindowsOfOneLocalProcessFormOneApplication) {
+  const auto apps = group({window(0x100, 10, "here", "XTerm"), window(0x200, 20, "here.example.org", "Other"),
+                           window(0x101, 10, "here", "XTerm")});
+  ASSERT_EQ(apps.size(), 2u);
+  EXPECT_EQ(apps[0].info.processIdentifier, 10);
+  EXPECT_EQ(apps[0].windows, (std::vector<xcb_window_t>{0x100, 0x101}));
+  EXPECT_EQ(apps[0].info.bundleIdentifier, "debian-xterm");
+  EXPECT_EQ(apps[0].info.bundleURL,
+            QUrl::fromLocalFile(dir.path() + "/debian-xterm.desktop").toString().toStdString());
+  EXPECT_EQ(apps[0].info.localizedName, "XTerm");
+  EXPECT_EQ(apps[0].info.launchDate, Date(std::chrono::seconds(10)));
+  EXPECT_EQ(apps[0].info.activationPolicy, ActivationPolicy::Regular);
+  // Without a desktop entry the window class stands in.
+  EXPECT_EQ(apps[1].info.processIdentifier, 20);
+  EXPECT_EQ(apps[1].info.bundleIdentifier, "Other");
+  EXPECT_EQ(apps[1].info.bundleURL, std::nullopt);
+}
+
+TEST_F(ApplicationsTest, RemoteOrPidlessWindowsNeverClaimALocalProcess) {
+  ClientWindow remote = window(0x300, 10, "elsewhere", "XTerm");  // says it is our xterm's pid
+  ClientWindow pidless = window(0x400, 0, "here", "XEyes");
+  pidless.reportedPid.reset();
+  ClientWindow sibling = pidless;
+  sibling.window = 0x401;
+  const auto apps = group({window(0x100, 10, "here", "XTerm"), remote, pidless, sibling});
+  ASSERT_EQ(apps.size(), 3u);
+  EXPECT_EQ(apps[0].windows, std::vector<xcb_window_t>{0x100});
+  EXPECT_LT(apps[1].info.processIdentifier, 0);
+  EXPECT_EQ(apps[1].info.launchDate, std::nullopt);  // no /proc lookup for a process that is not ours
+  EXPECT_LT(apps[2].info.processIdentifier, 0);
+  EXPECT_EQ(apps[2].windows, (std::vector<xcb_window_t>{0x400, 0x401}));
+  EXPECT_EQ(ownerOf(remote, "here"), apps[1].info.processIdentifier);  // the same number every time
+}
+
+TEST_F(ApplicationsTest, OurOwnWindowsAreLeftOut) {
+  ClientWindow panel = window(0x500, 4242, "here", "Foreign");
+  panel.panel = true;
+  const auto apps =
+      group({window(0x100, kOwnPid, "here", "halverdine"), panel, window(0x200, 20, "here", "Other")});
+  ASSERT_EQ(apps.size(), 1u);
+  EXPECT_EQ(apps[0].info.processIdentifier, 20);
+}
+
+TEST_F(ApplicationsTest, LevelsAndPolicyFollowTheWindowTypes) {
+  ClientWindow normal = window(0x100, 10, "here", "App");
+  ClientWindow dialog = normal, dock = normal, utility = normal, skipped = normal;
+  dialog.types = {atoms.NET_WM_WINDOW_TYPE_DIALOG};
+  dock.types = {atoms.NET_WM_WINDOW_TYPE_DOCK};
+  utility.types = {12345, atoms.NET_WM_WINDOW_TYPE_NORMAL};  // the first type decides
+  skipped.states = {atoms.NET_WM_STATE_SKIP_TASKBAR};
+  EXPECT_EQ(windowLevelOf(normal, atoms), 0);
+  EXPECT_EQ(windowLevelOf(dialog, atoms), 0);
+  EXPECT_NE(windowLevelOf(dock, atoms), 0);
+  EXPECT_NE(windowLevelOf(utility, atoms), 0);
+  EXPECT_EQ(group({dock})[0].info.activationPolicy, ActivationPolicy::Accessory);
+  EXPECT_EQ(group({skipped})[0].info.activationPolicy, ActivationPolicy::Accessory);
+  EXPECT_EQ(group({dock, dialog})[0].info.activationPolicy, ActivationPolicy::Regular);
+}
+
+TEST(LocalMachineTest, ShortAndQualifiedNamesOfThisHostMatch) {
+  EXPECT_TRUE(isLocalMachine("box", "box"));
+  EXPECT_TRUE(isLocalMachine("box.example.org", "box"));
+  EXPECT_TRUE(isLocalMachine("box", "box.example.org"));
+  EXPECT_FALSE(isLocalMachine("boxer", "box"));
+  EXPECT_FALSE(isLocalMachine("", "box"));
+  EXPECT_FALSE(isLocalMachine("box", ""));
+}
+
+}  // namespace
+}  // namespace hv::x11

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+#include "platform/x11/DesktopEntries.h"
+#include "platform/x11/DesktopEntry.h"
+#include "platform/x11/XdgLaunchAtLogin.h"
+
+namespace hv::x11 {
+namespace {
+
+struct ExecCase {
+  const char* exec;
+  std::optional<QStringList> expected;
+};
+
+TEST(ExecTest, SplitsQuotesEscapesAndFieldCodes) {
+  const ExecContext context{{QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c.txt")},
+                            "term-icon",
+                            "Terminal",
+                            "/usr/share/applications/t.desktop"};
+  const ExecCase cases[] = {
+      {"xterm", QStringList{"xterm"}},
+      {"  xterm   -e  top ", QStringList{"xterm", "-e", "top"}},
+      {R"("/opt/My App/run" --flag)", QStringList{"/opt/My App/run", "--flag"}},
+      {R"(prog "say \"hi\"" "\$HOME" "a\`b")", QStringList{"prog", R"(say "hi")", "$HOME", "a`b"}},
+      // A literal backslash in a quoted argument takes four in the file (string escape, then quoting).
+      {R"(prog "back\\\\slash")", QStringList{"prog", R"(back\slash)"}},
+      {R"(prog\sa "b\sc")", QStringList{"prog", "a", "b c"}},  // \s is a space, even between arguments
+      {"prog %f", QStringList{"prog", "/tmp/a b.txt"}},
+      {"prog %F", QStringList{"prog", "/tmp/a b.txt", "/tmp/c.txt"}},
+      {"prog %U", QStringList{"prog", "file:///tmp/a b.txt", "file:///tmp/c.txt"}},
+      {"prog %i %c %k",
+       QStringList{"prog", "--icon", "term-icon", "Terminal", "/usr/share/applications/t.desktop"}},
+      {"prog --title=%c 100%%", QStringList{"prog", "--title=Terminal", "100%"}},
+      {"prog %d %D %n %N %v %m", QStringList{"prog"}},
+      // Inside quotes a field code is text, but a doubled percent is still one.
+      {R"(prog "%f 50%%")", QStringList{"prog", "%f 50%"}},
+      {R"(prog "")", QStringList{"prog", ""}},
+      {R"(prog "open)", std::nullopt},
+      {"", std::nullopt},
+      {"%f", std::nullopt},  // the program is never a field code
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseExec(c.exec, context), c.expected) << c.exec;
+}
+
+TEST(ExecTest, FieldCodesForFilesVanishWithoutFiles) {
+  EXPECT_EQ(parseExec("app %U --new %f", {}), (QStringList{"app", "--new"}));
+  EXPECT_EQ(parseExec("app %i", {}), QStringList{"app"});
+}
+
+TEST(ExecTest, ExecLineRunsTheArgumentsAsGiven) {
+  const QStringList nasty[] = {
+      {"/usr/bin/halverdine"},
+      {"/opt/with space/bin/app"},
+      {R"(/tmp/q"uo`te$s\and\\more)", "100%", "%f"},
+      {"/tmp/semi;colon&amp|pipe*glob?'single'(paren)#hash~tilde<in>out"},
+      {"/tmp/new\nline\ttab"},
+      {"app", ""},
+  };
+  for (const auto& arguments : nasty) {
+    const QString line = execLine(arguments);
+    EXPECT_FALSE(line.contains('\n')) << line.toStdString();
+    EXPECT_EQ(parseExec(line, {}), arguments) << line.toStdString();
+  }
+}
+
+TEST(AutostartTest, EntryRunsTheProgramByItsQuotedPath) {
+  const QString text = autostartEntryText("/home/a b/bin/halverdine");
+  EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
+  EXPECT_TRUE(text.contains("\nExec=\"/home/a b/bin/halverdine\"\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\nType=Application\n"));
+}
+
+TEST(AutostartTest, EnablingWritesAndDisablingRemovesTheEntry) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/autostart/halverdine.desktop";
+  XdgLaunchAtLogin login("/usr/bin/halverdine", path);
+  std::vector<bool> changes;
+  auto subscription = login.enabledChanged.connect([&](bool enabled) { changes.push_back(enabled); });
+  EXPECT_FALSE(login.isEnabled());
+  login.setEnabled(true);
+  login.setEnabled(true);
+  EXPECT_TRUE(login.isEnabled());
+  const auto entry = readDesktopEntry(path, "halverdine", {});
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(parseExec(entry->exec, {}), QStringList{"/usr/bin/halverdine"});
+  login.setEnabled(false);
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST(AutostartTest, AHiddenEntryIsDisabled) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/halverdine.desktop";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Desktop Entry]\nType=Application\nExec=/usr/bin/halverdine\nHidden=true\n");
+  file.close();
+  EXPECT_FALSE(XdgLaunchAtLogin("/usr/bin/halverdine", path).isEnabled());
+}
+
+// A small applications folder (and a user folder before it) to match windows against.
+class DesktopEntriesTest : public ::testing::Test {
+ protected:
+  void write(const QString& folder, const QString& relative, const QByteArray& text) {
+    const QString path = folder + "/" + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  void SetUp() override {
+    write(system, "debian-xterm.desktop",
+          "[Desktop Entry]\nType=Application\nName=XTerm\nName[de]=X-Terminal\nExec=xterm\nIcon=mini.xterm\n"
+          "StartupWMClass=XTerm\n");
+    write(system, "org.example.Editor.desktop",
+          "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n");
+    write(system, "gimp.desktop", "[Desktop Entry]\nType=Application\nName=GIMP\nExec=gimp %U\n");
+    write(system, "kde/konsole.desktop", "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\n");
+    write(system, "link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
+    write(system, "files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nExec=files\n");
+    write(system, "gtk-app.desktop", "[Desktop Entry]\nType=Application\nName=Gtk\nExec=gtk\n");
+    // The user's own entries hide the system's.
+    write(user, "gimp.desktop", "[Desktop Entry]\nType=Application\nName=My GIMP\nExec=gimp\n");
+    write(user, "files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nExec=files\nHidden=true\n");
+  }
+
+  QTemporaryDir root;
+  QString user = root.path() + "/user";
+  QString system = root.path() + "/system";
+  DesktopEntries entries{{user, system}, "de_DE", std::chrono::milliseconds(0)};
+};
+
+TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
+  struct Case {
+    WindowIdentity window;
+    std::optional<QString> id;
+  };
+  const Case cases[] = {
+      {{"xterm", "XTerm", ""}, "debian-xterm"},          // StartupWMClass
+      {{"gimp-2.10", "Gimp", ""}, "gimp"},               // id equal to the class, ignoring case
+      {{"konsole", "konsole", ""}, std::nullopt},        // a subfolder's id is "kde-konsole"
+      {{"editor", "Editor", ""}, "org.example.Editor"},  // last part of a reverse-domain id
+      {{"whatever", "Whatever", "gtk-app"}, "gtk-app"},  // GTK application id first
+      {{"files", "Files", ""}, std::nullopt},            // the user hid it
+      {{"link", "Link", ""}, std::nullopt},              // not an application
+      {{"unknown", "Unknown", ""}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto entry = entries.match(c.window);
+    EXPECT_EQ(entry ? std::optional(entry->id) : std::nullopt, c.id) << c.window.windowClass.toStdString();
+  }
+}
+
+TEST_F(DesktopEntriesTest, ReadsTheEntryOfTheFirstFolderWithItsTranslatedName) {
+  const auto gimp = entries.byId("gimp");
+  ASSERT_TRUE(gimp);
+  EXPECT_EQ(gimp->name, "My GIMP");
+  EXPECT_EQ(gimp->path, user + "/gimp.desktop");
+  const auto xterm = entries.byPath(system + "/debian-xterm.desktop");
+  ASSERT_TRUE(xterm);
+  EXPECT_EQ(xterm->name, "X-Terminal");
+  EXPECT_EQ(xterm->icon, "mini.xterm");
+  EXPECT_EQ(xterm->url(), QUrl::fromLocalFile(system + "/debian-xterm.desktop"));
+  EXPECT_TRUE(entries.byId("kde-konsole"));
+}
+
+TEST_F(DesktopEntriesTest, SeesEntriesInstalledLater) {
+  EXPECT_FALSE(entries.byId("newapp"));
+  // Folder times have a resolution of the file system; make the change visible in any case.
+  write(system, "newapp.desktop", "[Desktop Entry]\nType=Application\nName=New\nExec=newapp\n");
+  std::filesystem::last_write_time(system.toStdString(),
+                                   std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+  EXPECT_TRUE(entries.byId("newapp"));
+}
+
+}  // namespace
+}  // namespace hv::x11

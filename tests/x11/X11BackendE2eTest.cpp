@@ -1,0 +1,271 @@
+// The X11 backend against a real X server, window manager and clients (see tests/e2e/XvfbSession.h).
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/x11/X11Platform.h"
+#include "tests/e2e/E2e.h"
+
+namespace hv::x11 {
+namespace {
+
+using e2e::waitUntil;
+
+class NoPanels : public PanelFactory {
+ public:
+  std::unique_ptr<PanelWindow> createPanel(const Screen&) override { return nullptr; }
+};
+
+class X11BackendTest : public e2e::XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    if (HasFatalFailure()) return;
+    platform = std::make_unique<X11Platform>(panels);
+    ASSERT_TRUE(platform->hasDisplay());
+  }
+
+  Platform& p() { return platform->platform(); }
+
+  std::optional<WindowInfo> listed(WindowNumber window) {
+    for (const auto& info : p().windowServer.windowList(false).value_or(std::vector<WindowInfo>{})) {
+      if (info.number == window) return info;
+    }
+    return std::nullopt;
+  }
+  std::optional<RunningApplicationInfo> applicationOf(WindowNumber window) {
+    const auto info = listed(window);
+    if (!info || !info->ownerPid) return std::nullopt;
+    for (const auto& app : p().workspace.runningApplications()) {
+      if (app.processIdentifier == *info->ownerPid) return app;
+    }
+    return std::nullopt;
+  }
+  SpaceId currentSpace() { return p().windowServer.managedDisplaySpaces().at(0).currentSpace.value_or(0); }
+  bool onSpace(SpaceId space, WindowNumber window) {
+    const auto windows = p().windowServer.windowsOnSpace(space);
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+  }
+
+  NoPanels panels;
+  std::unique_ptr<X11Platform> platform;
+};
+
+TEST_F(X11BackendTest, ListsXtermsAsApplicationsWithTitledWindows) {
+  const WindowNumber alpha = x->startXterm("alpha");
+  const WindowNumber beta = x->startXterm("beta");
+  ASSERT_TRUE(alpha && beta);
+
+  const auto app = applicationOf(alpha);
+  ASSERT_TRUE(app);
+  EXPECT_GT(app->processIdentifier, 0);
+  EXPECT_EQ(app->bundleIdentifier, "debian-xterm");
+  EXPECT_EQ(app->localizedName, "XTerm");
+  EXPECT_TRUE(app->bundleURL && app->bundleURL->ends_with("/debian-xterm.desktop"));
+  EXPECT_EQ(app->activationPolicy, ActivationPolicy::Regular);
+  ASSERT_TRUE(app->launchDate);
+  EXPECT_LT(std::chrono::system_clock::now() - *app->launchDate, std::chrono::minutes(1));
+  EXPECT_NE(applicationOf(beta)->processIdentifier, app->processIdentifier);  // one process each
+
+  const auto info = listed(alpha);
+  EXPECT_EQ(info->name, "alpha");
+  EXPECT_EQ(info->ownerName, "XTerm");
+  EXPECT_EQ(info->layer, 0);
+  ASSERT_TRUE(info->bounds);
+  EXPECT_GT(info->bounds->width(), 100);
+  EXPECT_EQ(p().windowServer.windowTitle(alpha), "alpha");
+  EXPECT_EQ(p().windowServer.windowOwnerName(alpha), "XTerm");
+  EXPECT_EQ(p().windowServer.windowLevel(alpha), p().windowServer.normalWindowLevel());
+
+  // Four desktops of the window manager; both windows on the first, the newest in front.
+  const auto spaces = p().windowServer.managedDisplaySpaces();
+  ASSERT_EQ(spaces.size(), 1u);
+  EXPECT_EQ(spaces[0].currentSpace, SpaceId{1});
+  EXPECT_EQ(spaces[0].spaces, (std::vector<SpaceId>{1, 2, 3, 4}));
+  const auto front = p().windowServer.windowsOnSpace(1);
+  const auto at = [&](WindowNumber w) { return std::find(front.begin(), front.end(), w) - front.begin(); };
+  EXPECT_LT(at(beta), at(alpha));
+  EXPECT_LT(at(alpha), std::ssize(front));
+  EXPECT_TRUE(p().windowServer.windowsOnSpace(2).empty());
+
+  EXPECT_TRUE(p().accessibility.isProcessTrusted(false));
+  EXPECT_TRUE(p().accessibility.screenCaptureAllowed());
+  EXPECT_EQ(p().accessibility.windowsOfApplication(app->processIdentifier), std::vector<AXElement>{alpha});
+  EXPECT_EQ(p().accessibility.windowNumberOf(alpha), alpha);
+  const auto dock = std::get<std::vector<DockItem>>(p().accessibility.dockItems());
+  EXPECT_TRUE(std::any_of(dock.begin(), dock.end(), [&](const DockItem& item) {
+    return item.url == p().workspace.urlForApplication("debian-xterm");
+  }));
+}
+
+TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
+  const WindowNumber alpha = x->startXterm("alpha");
+  const WindowNumber beta = x->startXterm("beta");
+  ASSERT_TRUE(alpha && beta);
+  p().windowServer.setFrontProcessWithWindow(0, alpha);
+  EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == alpha; }));
+
+  x->run({"xdotool", "set_desktop_for_window", std::to_string(beta), "2"});
+  ASSERT_TRUE(waitUntil([&] { return onSpace(3, beta); }));
+  p().windowServer.setFrontProcessWithWindow(0, beta);
+  EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == beta && currentSpace() == 3; }));
+
+  // Without "ignoring other applications" nothing happens while another program is active.
+  const auto alphaApp = applicationOf(alpha);
+  ASSERT_TRUE(alphaApp);
+  p().workspace.activate(*alphaApp, false);
+  EXPECT_FALSE(waitUntil([&] { return x->activeWindow() == alpha; }, std::chrono::milliseconds(300)));
+  p().workspace.activate(*alphaApp, true);
+  EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == alpha && currentSpace() == 1; }));
+  EXPECT_EQ(p().workspace.menuBarOwningApplication(), alphaApp);
+}
+
+TEST_F(X11BackendTest, WorkspaceSignalsFollowLaunchesActivationsAndEndings) {
+  std::vector<Pid> launched, terminated, activated;
+  int spaceChanges = 0;
+  Cancellables subscriptions;
+  subscriptions.push_back(p().workspace.didLaunchApplication.connect(
+      [&](const auto& app) { launched.push_back(app->processIdentifier); }));
+  subscriptions.push_back(p().workspace.didTerminateApplication.connect(
+      [&](const auto& app) { terminated.push_back(app->processIdentifier); }));
+  subscriptions.push_back(p().workspace.didActivateApplication.connect(
+      [&](const auto& app) { activated.push_back(app->processIdentifier); }));
+  subscriptions.push_back(p().workspace.activeSpaceDidChange.connect([&] { ++spaceChanges; }));
+
+  const WindowNumber gamma = x->startXterm("gamma");
+  ASSERT_TRUE(gamma);
+  const Pid pid = applicationOf(gamma)->processIdentifier;
+  EXPECT_TRUE(waitUntil([&] { return launched == std::vector<Pid>{pid}; }));
+  EXPECT_TRUE(
+      waitUntil([&] { return !activated.empty() && activated.back() == pid; }));  // new windows get focus
+
+  int windowChanges = 0;
+  auto observation = p().accessibility.observe(pid, [&] { ++windowChanges; });
+  ASSERT_TRUE(observation);
+
+  x->run({"xdotool", "set_desktop", "1"});
+  EXPECT_TRUE(waitUntil([&] { return spaceChanges == 1; }));
+
+  x->stop(pid);
+  EXPECT_TRUE(waitUntil([&] { return terminated == std::vector<Pid>{pid}; }));
+  EXPECT_GE(windowChanges, 1);
+  EXPECT_FALSE(listed(gamma));
+  EXPECT_EQ(p().windowServer.windowTitle(gamma), std::nullopt);
+  EXPECT_EQ(p().accessibility.windowsOfApplication(pid), std::vector<AXElement>{});
+}
+
+// The share of pixels that are not black.
+double litShare(const QImage& image) {
+  int lit = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) lit += (row[x] & 0xFFFFFF) != 0;
+  }
+  return double(lit) / (image.width() * image.height());
+}
+
+TEST_F(X11BackendTest, CapturesCoveredWindowsButNotHiddenOrVanishedOnes) {
+  const WindowNumber covered = x->startXterm("covered", "80x24+40+40");
+  const WindowNumber cover = x->startXterm("cover", "80x24+40+40");
+  ASSERT_TRUE(covered && cover);
+  ASSERT_TRUE(waitUntil([&] { return x->activeWindow() == cover; }));
+
+  // xterm draws black on white: a capture of the covered one that came back black would be mostly dark.
+  std::optional<QImage> image;
+  EXPECT_TRUE(waitUntil([&] {
+    image = p().windowServer.captureWindow(covered);
+    return image && litShare(*image) > 0.5;
+  }));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(QRectF(QPointF(), image->size()),
+            QRectF(QPointF(), listed(covered)->bounds->size()) & QRectF(QPointF(), image->size()));
+
+  x->run({"xdotool", "windowminimize", std::to_string(covered)});
+  EXPECT_TRUE(waitUntil([&] { return !p().windowServer.captureWindow(covered); }));
+  EXPECT_EQ(p().windowServer.captureWindow(0x7FFFFFF0), std::nullopt);
+}
+
+TEST_F(X11BackendTest, AHotkeyGivesOneDownAndOneUpDespiteAutoRepeat) {
+  ASSERT_TRUE(x->startXterm("typing"));
+  std::vector<std::pair<int, bool>> events;
+  auto subscription = p().keys.keyEvent.connect([&](int id, bool down) { events.emplace_back(id, down); });
+  ASSERT_TRUE(p().keys.grab(1, {keycode::Tab, carbon::Command}));
+  ASSERT_TRUE(p().keys.grab(2, {keycode::Tab, carbon::Command | carbon::Shift}));
+  const std::vector<std::pair<int, bool>> once = {{1, true}, {1, false}};
+
+  x->run({"xdotool", "keydown", "super", "key", "Tab", "keyup", "super"});
+  EXPECT_TRUE(waitUntil([&] { return events == once; }));
+  // Held past the server's repeat delay: X sends many releases and presses, we report one stroke.
+  events.clear();
+  x->run({"xdotool", "keydown", "super", "keydown", "Tab", "sleep", "1.2", "keyup", "Tab", "keyup", "super"});
+  EXPECT_TRUE(waitUntil([&] { return events == once; }));
+  EXPECT_FALSE(waitUntil([&] { return events != once; }, std::chrono::milliseconds(200)));
+
+  events.clear();
+  x->run({"xdotool", "key", "super+shift+Tab"});
+  EXPECT_TRUE(waitUntil([&] { return events == std::vector<std::pair<int, bool>>{{2, true}, {2, false}}; }));
+  p().keys.ungrab(2);
+  events.clear();
+  x->run({"xdotool", "key", "super+shift+Tab"});
+  EXPECT_FALSE(waitUntil([&] { return !events.empty(); }, std::chrono::milliseconds(300)));
+}
+
+TEST_F(X11BackendTest, AKeyHeldByAnotherProgramIsRefusedAndNamed) {
+  // The window manager of the tests owns Super+D.
+  ::testing::internal::CaptureStderr();
+  const bool grabbed = p().keys.grab(1, {2, carbon::Command});
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(grabbed);
+  EXPECT_NE(message.find("Super+D is taken by another program"), std::string::npos) << message;
+  EXPECT_TRUE(p().keys.grab(2, {keycode::Tab, carbon::Option}));  // Alt+Tab is free in this configuration
+}
+
+TEST_F(X11BackendTest, ModifierReleasesAreSeenWhateverHasTheKeyboard) {
+  ASSERT_TRUE(x->startXterm("focused"));
+  std::vector<ModifierFlags> global, local;
+  Cancellables subscriptions;
+  subscriptions.push_back(
+      p().modifiers.globalFlagsChanged.connect([&](ModifierFlags f) { global.push_back(f); }));
+  subscriptions.push_back(
+      p().modifiers.localFlagsChanged.connect([&](ModifierFlags f) { local.push_back(f); }));
+
+  x->run({"xdotool", "keydown", "super"});
+  EXPECT_TRUE(waitUntil([&] { return global == std::vector<ModifierFlags>{modifier::Command}; }));
+  EXPECT_EQ(p().modifiers.currentFlags(), modifier::Command);
+  x->run({"xdotool", "keydown", "shift", "keyup", "super"});
+  EXPECT_TRUE(waitUntil([&] { return global.size() == 3 && global.back() == modifier::Shift; }));
+  x->run({"xdotool", "keyup", "shift", "keyup", "shift"});  // a second release changes nothing
+  EXPECT_TRUE(waitUntil([&] { return global.size() == 4 && global.back() == 0; }));
+  EXPECT_EQ(p().modifiers.currentFlags(), 0u);
+
+  // While the panel has the keyboard, its keys and modifiers are its own.
+  std::vector<std::pair<int, ModifierFlags>> keys;
+  auto keySubscription = platform->keyGrabber().keyboardKeyDown.connect(
+      [&](int key, ModifierFlags flags) { keys.emplace_back(key, flags); });
+  ASSERT_TRUE(platform->keyGrabber().grabKeyboard());
+  x->run({"xdotool", "keydown", "super", "key", "Left", "key", "Escape", "key", "q", "keyup", "super"});
+  EXPECT_TRUE(waitUntil([&] { return keys.size() == 3 && local.size() == 2; }));
+  EXPECT_EQ(keys, (std::vector<std::pair<int, ModifierFlags>>{{keycode::LeftArrow, modifier::Command},
+                                                              {keycode::Escape, modifier::Command},
+                                                              {12, modifier::Command}}));
+  EXPECT_EQ(local, (std::vector<ModifierFlags>{modifier::Command, 0}));
+  EXPECT_EQ(global.size(), 4u);
+  platform->keyGrabber().ungrabKeyboard();
+  EXPECT_FALSE(platform->keyGrabber().keyboardGrabbed());
+}
+
+TEST_F(X11BackendTest, TerminateClosesTheWindowsPolitely) {
+  const WindowNumber window = x->startXterm("closing");
+  ASSERT_TRUE(window);
+  const auto app = applicationOf(window);
+  ASSERT_TRUE(app);
+  p().workspace.terminate(*app);
+  EXPECT_TRUE(waitUntil([&] { return x->windowsNamed("closing").empty(); }));
+  EXPECT_TRUE(waitUntil([&] { return !listed(window); }));
+}
+
+}  // namespace
+}  // namespace hv::x11
