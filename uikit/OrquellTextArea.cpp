@@ -47,7 +47,7 @@ QSize OrquellTextArea::sizeHint() const {
 // A press anywhere focuses the text at once, and the area counts as being edited without waiting for the
 // core's deferred report.
 bool OrquellTextArea::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == core_->viewport() && event->type() == QEvent::MouseButtonPress && !core_->hasFocus()) {
+  if (watched == core_->viewport() && event->type() == QEvent::MouseButtonPress) {
     window()->activateWindow();
     core_->setFocus(Qt::MouseFocusReason);
     if (core_->hasFocus()) setEditing(true);

@@ -26,8 +26,7 @@ OrquellTextAreaCore::OrquellTextAreaCore(Binding<QString> text, Binding<int> cur
   setFrameShape(QFrame::NoFrame);
   setTabChangesFocus(false);
   viewport()->setAutoFillBackground(false);
-  lastSynced_ = text_.get();
-  replaceText(lastSynced_);
+  replaceText(text_.get());
   connect(document(), &QTextDocument::contentsChanged, this, [this] {
     if (!replacing_) didChange();
   });
@@ -50,7 +49,6 @@ void OrquellTextAreaCore::applyInset() {
 }
 
 void OrquellTextAreaCore::showBoundText(const QString& text) {
-  lastSynced_ = text;
   if (text == toPlainText()) return;
   replaceText(text);
   if (!selection_) return;
@@ -86,11 +84,10 @@ void OrquellTextAreaCore::replaceText(const QString& text) {
 
 void OrquellTextAreaCore::didChange() {
   if (session_.change()) {
-    text_.set(lastSynced_);
+    text_.set(toPlainText());
     if (handlers_.onEditingChanged) handlers_.onEditingChanged(true);
   }
-  lastSynced_ = toPlainText();
-  text_.set(lastSynced_);
+  text_.set(toPlainText());
   const QTextCursor cursor = textCursor();
   selection_ = Selection{cursor.anchor(), cursor.position()};
   later([this] {

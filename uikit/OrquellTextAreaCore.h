@@ -61,7 +61,6 @@ class OrquellTextAreaCore : public QTextEdit {
   Binding<int> currentPosition_;
   Handlers handlers_;
   EditingSession session_;
-  QString lastSynced_;
   QSizeF inset_{10, 10};
   std::optional<Selection> selection_;
   bool replacing_ = false;

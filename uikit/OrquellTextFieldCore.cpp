@@ -18,13 +18,11 @@ OrquellTextFieldCore::OrquellTextFieldCore(Binding<QString> text, Binding<int> c
                                            QWidget* parent)
     : QLineEdit(parent), text_(std::move(text)), currentPosition_(std::move(currentPosition)) {
   setFrame(false);
-  lastSynced_ = text_.get();
-  setText(lastSynced_);
+  setText(text_.get());
   connect(this, &QLineEdit::textEdited, this, [this] { didEdit(); });
 }
 
 void OrquellTextFieldCore::showBoundText(const QString& text) {
-  lastSynced_ = text;
   if (text != this->text()) setText(text);
 }
 
@@ -41,11 +39,10 @@ void OrquellTextFieldCore::pasteReplacingAll(QClipboard::Mode mode) {
 
 void OrquellTextFieldCore::didEdit() {
   if (session_.change()) {
-    text_.set(lastSynced_);
+    text_.set(text());
     if (handlers_.onEditingChanged) handlers_.onEditingChanged(true);
   }
-  lastSynced_ = text();
-  text_.set(QString(lastSynced_).remove(u'\n'));
+  text_.set(text().remove(u'\n'));
 }
 
 bool OrquellTextFieldCore::event(QEvent* event) {

@@ -49,7 +49,6 @@ class OrquellTextFieldCore : public QLineEdit {
   Binding<int> currentPosition_;
   Handlers handlers_;
   EditingSession session_;
-  QString lastSynced_;  // the text as of the last edit or bound-text update
 };
 
 }  // namespace hv::kit

@@ -24,6 +24,8 @@ Text::Text(const QString& text, const TextStyle& style, QWidget* parent) : Text(
 }
 
 Text::Text(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+  // Fixed, so that the text does not switch to a button's text colour when it becomes a button's label.
+  setForegroundRole(QPalette::WindowText);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   QSizePolicy policy = sizePolicy();
   policy.setHeightForWidth(true);
