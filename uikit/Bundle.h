@@ -12,9 +12,9 @@ namespace hv::kit {
 // or not a string is absent, never an empty string.
 class Bundle {
  public:
-  static constexpr const char* kShortVersion = "CFBundleShortVersionString";
-  static constexpr const char* kBundleVersion = "CFBundleVersion";
-  static constexpr const char* kExecutable = "CFBundleExecutable";
+  static constexpr const char* kShortVersion = "shortVersion";
+  static constexpr const char* kBundleVersion = "bundleVersion";
+  static constexpr const char* kExecutable = "executableName";
 
   Bundle(QString path, QVariantMap info) : path_(std::move(path)), info_(std::move(info)) {}
   // This program: its executable, with the application's version (when set) and the build's version.

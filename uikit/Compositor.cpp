@@ -11,10 +11,13 @@
 namespace hv::kit {
 namespace {
 
+// The screen of the display Qt connected to ("host:display.screen").
 int screenNumber() {
+  char* host = nullptr;
+  int display = 0;
   int screen = 0;
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !xcb_parse_display(display, nullptr, nullptr, &screen)) return 0;
+  if (!xcb_parse_display(nullptr, &host, &display, &screen)) return 0;
+  std::free(host);
   return screen;
 }
 

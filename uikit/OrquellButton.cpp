@@ -27,7 +27,8 @@ OrquellButton::OrquellButton(OrquellButtonType type, std::function<void()> actio
       hovered_(hovered),
       label_(children()) {
   setAttribute(Qt::WA_Hover);
-  // As on the desktop this kit comes from, a click does not move the keyboard focus to the button.
+  // A click does not move the keyboard focus to the button: a field being edited loses it only through
+  // the action's own focus clearing.
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, shadowRoom(type));

@@ -9,8 +9,7 @@
 namespace hv::kit {
 namespace {
 
-// The materials' own tints. The desktop this kit comes from blurs what lies behind; here the tint alone
-// carries the look.
+// The materials' own tints. Nothing here blurs what lies behind, so the tint alone carries the look.
 hv::Color materialColor(EffectMaterial material, ColorScheme appearance) {
   const bool light = appearance == ColorScheme::Light;
   if (material == EffectMaterial::headerView)

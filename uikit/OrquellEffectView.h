@@ -8,8 +8,7 @@ namespace hv::kit {
 
 enum class EffectViewType { LightDark, Light, Dark };
 
-// The effect materials and blending modes the kit uses (their values are those of the desktop this kit
-// comes from).
+// The effect materials and blending modes the kit uses; the numbers are the kit's stable identifiers.
 enum class EffectMaterial { headerView = 10, fullScreenUI = 15 };
 enum class EffectBlendingMode { behindWindow = 0, withinWindow = 1 };
 

@@ -31,7 +31,7 @@ class OrquellTextAreaCore : public QTextEdit {
   OrquellTextAreaCore(Binding<QString> text, Binding<int> currentPosition, QWidget* parent = nullptr);
 
   Handlers& handlers() { return handlers_; }
-  // Space between the widget's edges and the text; AppKit's 5-pixel line padding is added left and right.
+  // Space between the widget's edges and the text; the kit's 5-pixel line padding is added left and right.
   void setTextContainerInset(QSizeF inset);
   // The client's current text: shown when it differs, with the selection of the last edit brought back
   // inside the new text. No edit: nothing is reported and the bound text is not written.

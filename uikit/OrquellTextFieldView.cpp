@@ -6,7 +6,7 @@
 namespace hv::kit {
 namespace {
 
-// AppKit lays a line out 5 pixels inside its container, and QLineEdit adds 2 pixels of its own.
+// The kit's text sits 5 pixels inside its container (line padding), and QLineEdit adds 2 pixels of its own.
 constexpr int kLineFragmentPadding = 5;
 constexpr int kLineEditMargin = 2;
 constexpr Qt::Alignment kLeading = Qt::AlignLeading | Qt::AlignVCenter;
@@ -23,7 +23,7 @@ OrquellTextFieldView::OrquellTextFieldView(OrquellTextViewType type, Binding<QSt
       type_(type),
       core_(new OrquellTextFieldCore(coreBinding(), std::move(currentPosition), this)) {
   core_->setFont(kitFont(TextStyle::buttonsAndForms(1)));
-  // The container inset is the text inset less 4, as AppKit's field does it.
+  // The container inset is the field's text inset less 4.
   const int margin = int(textInsets_.width()) - 4 + kLineFragmentPadding - kLineEditMargin;
   core_->setTextMargins(margin, 0, margin, 0);
   const Reporters report = reporters();
