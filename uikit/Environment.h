@@ -32,6 +32,7 @@ void setEnvironmentLineSpacing(QWidget& widget, double lineSpacing);
 // never writes the binding. Without one set above, every reader gets the same shared default, which reads
 // 0 and ignores writes.
 const Binding<int>& selectedFocusIndex(const QWidget* widget);
+// Set it before the inputs below come on screen: they take the binding when they are shown.
 void setSelectedFocusIndex(QWidget& widget, Binding<int> index);
 
 }  // namespace hv::kit
