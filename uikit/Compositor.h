@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+namespace hv::kit {
+
+// Whether a compositing manager runs on the X11 screen, so that translucent windows show what is behind
+// them. False on every other platform (offscreen included) and without a connection to the X server.
+bool compositorRunning();
+
+// Lets a top-level window be translucent where the kit's effect backgrounds ask for it, when a compositor
+// runs; otherwise the window stays opaque and the effects draw their opaque fallback. Call before the
+// window is first shown.
+void prepareWindowForEffects(QWidget& window);
+
+}  // namespace hv::kit

@@ -1,0 +1,75 @@
+#include "uikit/OrquellEffectView.h"
+
+#include <QPainter>
+
+#include "uikit/Compositor.h"
+#include "uikit/HexColor.h"
+#include "uikit/Palette.h"
+
+namespace hv::kit {
+namespace {
+
+// The materials' own tints. Nothing here blurs what lies behind, so the tint alone carries the look.
+hv::Color materialColor(EffectMaterial material, ColorScheme appearance) {
+  const bool light = appearance == ColorScheme::Light;
+  if (material == EffectMaterial::headerView)
+    return withOpacity(hexColor(light ? "#F6F6F6" : "#2B2B2B"), 0.8);
+  return withOpacity(hexColor(light ? "#EBEBEB" : "#1E1E1E"), 0.75);
+}
+
+}  // namespace
+
+ColorScheme effectAppearance(EffectViewType type, ColorScheme colorScheme) {
+  switch (type) {
+    case EffectViewType::Dark:
+      return ColorScheme::Dark;
+    case EffectViewType::Light:
+      return ColorScheme::Light;
+    case EffectViewType::LightDark:
+      return colorScheme;
+  }
+  return colorScheme;
+}
+
+OrquellEffectView::OrquellEffectView(EffectMaterial material, EffectBlendingMode blendingMode,
+                                     EffectViewType type, ColorScheme colorScheme, QWidget* parent)
+    : QWidget(parent),
+      material_(material),
+      blendingMode_(blendingMode),
+      type_(type),
+      colorScheme_(colorScheme) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void OrquellEffectView::setColorScheme(ColorScheme scheme) {
+  colorScheme_ = scheme;
+  update();
+}
+
+bool OrquellEffectView::isTranslucent() const {
+  if (blendingMode_ == EffectBlendingMode::withinWindow) return true;
+  return window()->testAttribute(Qt::WA_TranslucentBackground) && compositorRunning();
+}
+
+void OrquellEffectView::paintEvent(QPaintEvent*) {
+  hv::Color color = materialColor(material_, appearance());
+  if (!isTranslucent()) color.opacity = 1;
+  QPainter painter(this);
+  // Behind the window the material replaces what is there; within it, it lies over the window's drawing.
+  if (blendingMode_ == EffectBlendingMode::behindWindow)
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(rect(), toQColor(color));
+}
+
+WindowBackground::WindowBackground(ColorScheme colorScheme, QWidget* parent)
+    : OrquellEffectView(EffectMaterial::fullScreenUI, EffectBlendingMode::behindWindow,
+                        EffectViewType::LightDark, colorScheme, parent) {}
+
+void WindowBackground::paintEvent(QPaintEvent* event) {
+  OrquellEffectView::paintEvent(event);
+  const hv::Color tint = colorScheme() == ColorScheme::Light ? Color::AppPlah::backgroundLight()
+                                                             : Color::AppPlah::backgroundDark();
+  QPainter(this).fillRect(rect(), toQColor(tint));
+}
+
+}  // namespace hv::kit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include "uikit/Environment.h"
+
+namespace hv::kit {
+
+enum class EffectViewType { LightDark, Light, Dark };
+
+// The effect materials and blending modes the kit uses; the numbers are the kit's stable identifiers.
+enum class EffectMaterial { headerView = 10, fullScreenUI = 15 };
+enum class EffectBlendingMode { behindWindow = 0, withinWindow = 1 };
+
+// The appearance an effect view draws in: Dark and Light always, LightDark by the given scheme.
+ColorScheme effectAppearance(EffectViewType type, ColorScheme colorScheme);
+
+// A translucent material background. Blending within the window lays the material's tint over what the
+// window draws beneath; blending behind the window lets the desktop show through, which needs a
+// compositor and a window prepared for it (prepareWindowForEffects) - otherwise the material is drawn
+// opaque. Material, blending and type are fixed at construction; the colour scheme follows.
+class OrquellEffectView : public QWidget {
+ public:
+  OrquellEffectView(EffectMaterial material, EffectBlendingMode blendingMode, EffectViewType type,
+                    ColorScheme colorScheme, QWidget* parent = nullptr);
+
+  EffectMaterial material() const { return material_; }
+  EffectBlendingMode blendingMode() const { return blendingMode_; }
+  EffectViewType type() const { return type_; }
+  ColorScheme colorScheme() const { return colorScheme_; }
+  ColorScheme appearance() const { return effectAppearance(type_, colorScheme_); }
+  void setColorScheme(ColorScheme scheme);
+  // Whether the material lets what lies behind show through, here and now.
+  bool isTranslucent() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const EffectMaterial material_;
+  const EffectBlendingMode blendingMode_;
+  const EffectViewType type_;
+  ColorScheme colorScheme_;
+};
+
+// The kit's window background: a full-screen material blended behind the window, in the scheme's
+// appearance, under a light or dark tint. It fills whatever space it is given.
+class WindowBackground : public OrquellEffectView {
+ public:
+  explicit WindowBackground(ColorScheme colorScheme, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace hv::kit

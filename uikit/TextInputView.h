@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "uikit/Binding.h"
+#include "uikit/Environment.h"
+#include "uikit/FocusOrder.h"
+#include "uikit/TextInputLook.h"
+#include "uikit/TextStyle.h"
+
+namespace hv::kit {
+
+class Text;
+
+// What the kit's text field and text area share around their editing cores: the state the colours follow,
+// the Primary background and border, the placeholder rule and the focus order.
+//
+// `disabled` is the widget's enabled state (QWidget::setEnabled): a disabled input shows the disabled
+// colours and takes no typing, pasting or focus.
+class TextInputView : public QWidget {
+ public:
+  ~TextInputView() override;
+
+  void setError(bool error);
+  void setColorScheme(ColorScheme scheme);
+  TextInputState state() const;
+  bool isPrimary() const { return primary_; }
+  // The placeholder shows while the text is empty and the input is not being edited.
+  bool placeholderShown() const;
+
+ protected:
+  struct Look {
+    bool primary;
+    QString placeholder;
+    TextStyle placeholderStyle;
+    qreal cornerRadius;
+    bool showBorder;
+    bool error;
+    ColorScheme colorScheme;
+  };
+  // How the core reports its session back: each report changes the view's state a main-loop turn later.
+  struct Reporters {
+    std::function<void(bool)> onEditingChanged;
+    std::function<void()> onFirstResponder;
+  };
+
+  TextInputView(const Look& look, Binding<QString> text, QWidget* parent);
+
+  // The binding to give the core: the client's, and the core's edits also drive the placeholder rule.
+  Binding<QString> coreBinding();
+  // Takes the core (already a child), which fills the view; `showBoundText` passes the client's stores on.
+  void attachCore(QWidget& core, std::function<void(const QString&)> showBoundText);
+  Reporters reporters();
+  Text& placeholder() { return *placeholder_; }
+  FocusOrder& focusOrder() { return *focusOrder_; }
+  void setEditing(bool editing);
+  void setCornerRadius(qreal radius);
+  void setShowBorder(bool show);
+  void refresh();
+
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void textValueChanged(const QString& text);
+
+  const bool primary_;
+  Binding<QString> text_;
+  qreal cornerRadius_;
+  bool showBorder_;
+  bool error_;
+  ColorScheme colorScheme_;
+  bool editing_ = false;
+  bool showPlaceholder_ = true;
+  bool appeared_ = false;
+  Text* placeholder_;
+  QWidget* core_ = nullptr;
+  std::function<void(const QString&)> showBoundText_;
+  std::unique_ptr<FocusOrder> focusOrder_;
+  hv::Subscription following_;
+};
+
+}  // namespace hv::kit
