@@ -23,11 +23,12 @@ void HalverdineApp::didFinishLaunching() {
   appDelegate_.applicationDidFinishLaunching();
 }
 
-int runHalverdine(Platform& platform) {
+int runHalverdine(Platform& platform, const std::function<void()>& didLaunch) {
   int status = 0;
   {
     HalverdineApp app(platform);
     app.didFinishLaunching();
+    if (didLaunch) didLaunch();
     status = QCoreApplication::exec();
   }
   SwitcherCore::resetShared();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/ApplicationDelegate.h"
 #include "platform/Platform.h"
 
@@ -23,7 +25,8 @@ class HalverdineApp {
 };
 
 // Runs the program on the platform's main loop (a QApplication must exist) and returns its exit status.
-// The engine and the models go before this returns, while the platform and the application still exist.
-int runHalverdine(Platform& platform);
+// `didLaunch` (may be empty) runs once launching has finished, before the loop starts. The engine and the
+// models go before this returns, while the platform and the application still exist.
+int runHalverdine(Platform& platform, const std::function<void()>& didLaunch = {});
 
 }  // namespace hv

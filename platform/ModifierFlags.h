@@ -24,6 +24,7 @@ inline constexpr int Control = 4096;
 // Virtual key codes used by the switcher.
 namespace keycode {
 inline constexpr int Section = 10;
+inline constexpr int Q = 12;
 inline constexpr int Tab = 48;
 inline constexpr int Grave = 50;
 inline constexpr int Escape = 53;

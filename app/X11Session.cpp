@@ -1,0 +1,55 @@
+#include "app/X11Session.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "app/HalverdineApp.h"
+#include "panel/SwitcherHotkeys.h"
+
+namespace hv {
+namespace {
+
+// The shown panel under the pointer, else any shown panel.
+SearchWindow* panelForKeys() {
+  SearchWindow* any = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* panel = qobject_cast<SearchWindow*>(widget);
+    if (!panel || !panel->isVisible() || panel->isClosed()) continue;
+    if (panel->geometry().contains(QCursor::pos())) return panel;
+    if (!any) any = panel;
+  }
+  return any;
+}
+
+}  // namespace
+
+X11Session::X11Session() : x11_(panels_) {
+  subscriptions_.push_back(x11_.connectionLost.connect([this] { x11_.platform().application.terminate(); }));
+  subscriptions_.push_back(x11_.keyGrabber().keyboardKeyDown.connect(
+      [this](int code, ModifierFlags flags) { onKeyDown(code, flags); }));
+}
+
+int X11Session::run() {
+  const int status = runHalverdine(x11_.platform(), [this] { didLaunch(); });
+  x11_.keyGrabber().ungrabKeyboard();
+  return status;
+}
+
+void X11Session::didLaunch() {
+  // The keyboard is ours exactly while the switcher shows, so that its arrows and shortcuts reach it
+  // without taking the focus from the user's application.
+  subscriptions_.push_back(Models::shared().switcherModel.visible.onStore([this](const bool& visible) {
+    if (visible) {
+      x11_.keyGrabber().grabKeyboard();
+    } else {
+      x11_.keyGrabber().ungrabKeyboard();
+    }
+  }));
+}
+
+void X11Session::onKeyDown(int keyCode, ModifierFlags flags) {
+  if (SwitcherHotkeys::handle(keyCode, flags)) return;
+  if (SearchWindow* panel = panelForKeys(); panel && panel->keyDown) panel->keyDown(keyCode);
+}
+
+}  // namespace hv

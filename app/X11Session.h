@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/Models.h"
+#include "platform/x11/X11Platform.h"
+#include "switcher/SearchWindow.h"
+
+namespace hv {
+
+// The program on a real X11 desktop: the X11 services with our panels, the keyboard taken while the
+// switcher shows (its keys go to the panel's shortcuts, then to the panel under the pointer), and the
+// loss of the X server ending the program through its quit road.
+class X11Session {
+ public:
+  X11Session();
+  bool hasDisplay() const { return x11_.hasDisplay(); }
+  // Runs the program until it quits; returns the exit status.
+  int run();
+
+ private:
+  void didLaunch();
+  void onKeyDown(int keyCode, ModifierFlags flags);
+
+  SearchWindowFactory panels_;
+  x11::X11Platform x11_;
+  Cancellables subscriptions_;
+};
+
+}  // namespace hv
