@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <Qt>
+
+#include <functional>
 
 namespace hv::kit {
 
@@ -34,5 +38,17 @@ class EditingSession {
   bool responder_ = false;
   bool began_ = false;
 };
+
+// Tab and Shift-Tab never move the focus out of a kit input: its owner decides through `onTab`. Qt turns
+// Tab into a focus move before the key press reaches the input, so the input's event() asks here first.
+// True when the event was such a key and is used up.
+inline bool takeTabKey(QEvent& event, const std::function<void()>& onTab) {
+  if (event.type() != QEvent::ShortcutOverride && event.type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent&>(event).key();
+  if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+  event.accept();
+  if (event.type() == QEvent::KeyPress && onTab) onTab();
+  return true;
+}
 
 }  // namespace hv::kit

@@ -14,10 +14,6 @@ namespace {
 
 constexpr qreal kLineFragmentPadding = 5;
 
-bool isTab(const QKeyEvent& key) {
-  return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
-}
-
 }  // namespace
 
 OrquellTextAreaCore::OrquellTextAreaCore(Binding<QString> text, Binding<int> currentPosition, QWidget* parent)
@@ -100,14 +96,7 @@ void OrquellTextAreaCore::later(std::function<void()> step) {
 }
 
 bool OrquellTextAreaCore::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && isTab(static_cast<QKeyEvent&>(*event))) {
-    event->accept();
-    return true;
-  }
-  if (event->type() == QEvent::KeyPress && isTab(static_cast<QKeyEvent&>(*event))) {
-    if (handlers_.onTab) handlers_.onTab();
-    return true;
-  }
+  if (takeTabKey(*event, handlers_.onTab)) return true;
   return QTextEdit::event(event);
 }
 

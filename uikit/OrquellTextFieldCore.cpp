@@ -6,13 +6,6 @@
 #include <QMimeData>
 
 namespace hv::kit {
-namespace {
-
-bool isTab(const QKeyEvent& key) {
-  return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
-}
-
-}  // namespace
 
 OrquellTextFieldCore::OrquellTextFieldCore(Binding<QString> text, Binding<int> currentPosition,
                                            QWidget* parent)
@@ -46,16 +39,7 @@ void OrquellTextFieldCore::didEdit() {
 }
 
 bool OrquellTextFieldCore::event(QEvent* event) {
-  // Tab never moves the focus out of the field: the owner decides through onTab. Qt turns Tab into a
-  // focus move before keyPressEvent, so it is caught here.
-  if (event->type() == QEvent::ShortcutOverride && isTab(static_cast<QKeyEvent&>(*event))) {
-    event->accept();
-    return true;
-  }
-  if (event->type() == QEvent::KeyPress && isTab(static_cast<QKeyEvent&>(*event))) {
-    if (handlers_.onTab) handlers_.onTab();
-    return true;
-  }
+  if (takeTabKey(*event, handlers_.onTab)) return true;
   return QLineEdit::event(event);
 }
 

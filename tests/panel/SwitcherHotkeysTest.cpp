@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+
+#include "panel/SwitcherHotkeys.h"
+#include "tests/switcher/SwitcherFixture.h"
+
+namespace hv {
+namespace {
+
+using Request = fake::FakeWorkspace::Request;
+
+class SwitcherHotkeysTest : public SwitcherFixture {
+ protected:
+  // Shows the switcher with Command held and B selected (A is frontmost).
+  void showWithSecondSelected() {
+    fake.workspace.menuBarOwner = app("A", 20);
+    app("B", 10);
+    start();
+    desktop.holdModifiers(modifier::Command);
+    desktop.tap(kCommandTab);
+    fake.mainQueue.advance(Duration{300});
+    ASSERT_TRUE(model().visible());
+    ASSERT_EQ(selection(), "app:B");
+    takeRequests();
+  }
+};
+
+TEST_F(SwitcherHotkeysTest, EscapeWithCommandOrOptionClosesWithoutActivating) {
+  for (ModifierFlags flags : {modifier::Command, modifier::Option}) {
+    dropEngine();
+    fake.workspace.applications.clear();
+    showWithSecondSelected();
+    EXPECT_TRUE(SwitcherHotkeys::handle(keycode::Escape, flags));
+    EXPECT_FALSE(model().visible());
+    for (const Request& r : takeRequests()) EXPECT_NE(r.target, "B") << r.what;
+    desktop.holdModifiers(0);
+  }
+}
+
+TEST_F(SwitcherHotkeysTest, CommandQAsksTheSelectedApplicationToQuitAndKeepsThePanel) {
+  showWithSecondSelected();
+  EXPECT_TRUE(SwitcherHotkeys::handle(keycode::Q, modifier::Command));
+  EXPECT_THAT(takeRequests(), ::testing::Contains(Request{"terminate", "B"}));
+  EXPECT_TRUE(model().visible());
+}
+
+TEST_F(SwitcherHotkeysTest, OtherKeysAreLeftToThePanel) {
+  showWithSecondSelected();
+  for (auto [key, flags] :
+       {std::pair{keycode::Escape, ModifierFlags{0}}, std::pair{keycode::Q, ModifierFlags{0}},
+        std::pair{keycode::LeftArrow, modifier::Command}}) {
+    EXPECT_FALSE(SwitcherHotkeys::handle(key, flags)) << key;
+  }
+  EXPECT_TRUE(model().visible());
+  EXPECT_TRUE(takeRequests().empty());
+}
+
+}  // namespace
+}  // namespace hv
