@@ -8,6 +8,7 @@
 
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
+#include "tests/e2e/XClient.h"
 
 namespace hv::x11 {
 namespace {
@@ -214,12 +215,14 @@ TEST_F(X11BackendTest, AHotkeyGivesOneDownAndOneUpDespiteAutoRepeat) {
 }
 
 TEST_F(X11BackendTest, AKeyHeldByAnotherProgramIsRefusedAndNamed) {
-  // The window manager of the tests owns Super+D.
+  // Another program holds Super+Tab before we ask for it.
+  e2e::XClient other;
+  ASSERT_TRUE(other.grabKey(0xff09 /* Tab */, XCB_MOD_MASK_4));
   ::testing::internal::CaptureStderr();
-  const bool grabbed = p().keys.grab(1, {2, carbon::Command});
+  const bool grabbed = p().keys.grab(1, {keycode::Tab, carbon::Command});
   const std::string message = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(grabbed);
-  EXPECT_NE(message.find("Super+D is taken by another program"), std::string::npos) << message;
+  EXPECT_NE(message.find("Super+Tab is taken by another program"), std::string::npos) << message;
   EXPECT_TRUE(p().keys.grab(2, {keycode::Tab, carbon::Option}));  // Alt+Tab is free in this configuration
 }
 
