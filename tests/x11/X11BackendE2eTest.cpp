@@ -124,6 +124,25 @@ TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
   EXPECT_EQ(p().workspace.menuBarOwningApplication(), alphaApp);
 }
 
+// Two terminals are two applications of one desktop entry. Opening the entry of the one just brought
+// forward (as a switch to an application does) must keep it in front, not fetch the other.
+TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
+  const WindowNumber alpha = x->startXterm("alpha");
+  const WindowNumber beta = x->startXterm("beta");
+  ASSERT_TRUE(alpha && beta);
+  const auto entry = p().workspace.urlForApplication("debian-xterm");
+  ASSERT_TRUE(entry);
+  for (const WindowNumber window : {alpha, beta, alpha}) {
+    const auto app = applicationOf(window);
+    ASSERT_TRUE(app);
+    p().workspace.activate(*app, true);
+    p().workspace.openApplication(*entry);
+    EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == window; }))
+        << p().windowServer.windowTitle(window).value_or("");
+    EXPECT_FALSE(waitUntil([&] { return x->activeWindow() != window; }, std::chrono::milliseconds(300)));
+  }
+}
+
 TEST_F(X11BackendTest, WorkspaceSignalsFollowLaunchesActivationsAndEndings) {
   std::vector<Pid> launched, terminated, activated;
   int spaceChanges = 0;
