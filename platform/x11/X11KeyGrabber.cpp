@@ -178,6 +178,10 @@ void X11KeyGrabber::ungrabKeyboard() {
   xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
   xcb_flush(connection_);
   keyboardGrabbed_ = false;
+  // A hotkey still down now is let go where the focus is: its release never reaches us, and a key left
+  // down here would swallow its next press as a repeat. It counts as released (after this event).
+  for (const auto& [keycode, id] : pressed_) repeats_.release(keycode, lastTime_);
+  if (repeats_.hasPendingRelease()) flushTimer_.start();
   keyboardGrabChanged.send(false);
 }
 

@@ -233,6 +233,27 @@ TEST_F(X11BackendTest, AHotkeyGivesOneDownAndOneUpDespiteAutoRepeat) {
   EXPECT_FALSE(waitUntil([&] { return !events.empty(); }, std::chrono::milliseconds(300)));
 }
 
+// A showing that ends while its hotkey is still down (Alt+Tab with one window to switch to) gives the
+// keyboard back before the key goes up: that release goes to the focused window, never to us. The next
+// stroke of the key must still count, not pass for the repeat of a key we think is down.
+TEST_F(X11BackendTest, AHotkeyStillDownWhenTheKeyboardIsGivenBackCountsAsReleased) {
+  ASSERT_TRUE(x->startXterm("typing"));
+  std::vector<std::pair<int, bool>> events;
+  auto subscription = p().keys.keyEvent.connect([&](int id, bool down) {
+    events.emplace_back(id, down);
+    if (!down) return;
+    platform->keyGrabber().grabKeyboard();
+    platform->keyGrabber().ungrabKeyboard();
+  });
+  ASSERT_TRUE(p().keys.grab(1, {keycode::Tab, carbon::Option}));
+  const std::vector<std::pair<int, bool>> twice = {{1, true}, {1, false}, {1, true}, {1, false}};
+
+  x->run({"xdotool", "keydown", "alt", "keydown", "Tab"});
+  ASSERT_TRUE(waitUntil([&] { return !events.empty(); }));
+  x->run({"xdotool", "keyup", "Tab", "keyup", "alt", "key", "alt+Tab"});
+  EXPECT_TRUE(waitUntil([&] { return events == twice; })) << events.size();
+}
+
 TEST_F(X11BackendTest, AKeyHeldByAnotherProgramIsRefusedAndNamed) {
   // Another program holds Super+Tab before we ask for it.
   e2e::XClient other;
