@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
@@ -264,6 +265,27 @@ TEST_F(X11BackendTest, AKeyHeldByAnotherProgramIsRefusedAndNamed) {
   EXPECT_FALSE(grabbed);
   EXPECT_NE(message.find("Super+Tab is taken by another program"), std::string::npos) << message;
   EXPECT_TRUE(p().keys.grab(2, {keycode::Tab, carbon::Option}));  // Alt+Tab is free in this configuration
+}
+
+// The modifiers come on a connection of their own, the hotkeys on Qt's. When both wait to be read (the
+// program was busy), a quick Super+Tab must still arrive as press, then release of Super: the other
+// way round the switcher would open after the release that should have closed it, and stay.
+TEST_F(X11BackendTest, AModifierReleaseNeverOvertakesTheHotkeyPressedBeforeIt) {
+  ASSERT_TRUE(x->startXterm("typing"));
+  std::vector<std::string> events;
+  Cancellables subscriptions;
+  subscriptions.push_back(
+      p().keys.keyEvent.connect([&](int, bool down) { events.push_back(down ? "down" : "up"); }));
+  subscriptions.push_back(p().modifiers.globalFlagsChanged.connect(
+      [&](ModifierFlags f) { events.push_back(f & modifier::Command ? "super" : "none"); }));
+  ASSERT_TRUE(p().keys.grab(1, {keycode::Tab, carbon::Command}));
+
+  x->run({"xdotool", "keydown", "--delay", "0", "super", "key", "--delay", "0", "Tab", "keyup", "--delay",
+          "0", "super"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // busy: every event is waiting now
+  EXPECT_TRUE(waitUntil([&] { return events.size() == 4; }));
+  const auto at = [&](const char* e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+  EXPECT_LT(at("down"), at("none")) << ::testing::PrintToString(events);
 }
 
 TEST_F(X11BackendTest, ModifierReleasesAreSeenWhateverHasTheKeyboard) {
