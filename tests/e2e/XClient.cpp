@@ -1,5 +1,6 @@
 #include "tests/e2e/XClient.h"
 
+#include <poll.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
@@ -123,8 +124,10 @@ void XClient::watch() {
   std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
-void XClient::poll() {
+int XClient::poll() {
+  int count = 0;
   while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+    ++count;
     const auto now = std::chrono::steady_clock::now();
     switch (event->response_type & 0x7f) {
       case XCB_MAP_NOTIFY: {
@@ -154,6 +157,15 @@ void XClient::poll() {
     }
     std::free(event);
   }
+  return count;
+}
+
+void XClient::waitForEvents(std::chrono::milliseconds timeout) {
+  xcb_flush(c_);
+  if (poll() > 0) return;  // some may have been read already, while waiting for a reply
+  pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+  ::poll(&p, 1, int(timeout.count()));
+  poll();
 }
 
 void XClient::clear() {

@@ -51,7 +51,11 @@ class XClient {
   // keyboard being taken by a grab (a grabbed key pressed, or the whole keyboard taken). poll() takes
   // in what has arrived; the records keep growing until clear().
   void watch();
-  void poll();
+  // Returns how many events it took in.
+  int poll();
+  // Sleeps until something arrives (or `timeout` passes), then takes it in: the records then carry the
+  // time each event was read, to well under a millisecond.
+  void waitForEvents(std::chrono::milliseconds timeout);
   void clear();
   const std::vector<MapEvent>& maps() const { return maps_; }
   // Whether `window` was mapped at any time since the records were cleared.
