@@ -37,7 +37,6 @@ constexpr std::uint32_t kSuper = 0xffeb;  // Super_L
 constexpr std::uint32_t kTab = 0xff09;
 constexpr const char* kPanelTitle = "Halverdine switcher";
 constexpr const char* kSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">
 <dict>
 	<key>isFirstApplicationLaunch_20-05-2024</key>
