@@ -33,7 +33,9 @@ SearchWindow::SearchWindow(const Screen& screen) : QWidget(nullptr, kPanelFlags)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TranslucentBackground);
   setFocusPolicy(Qt::NoFocus);
-  setWindowTitle(QStringLiteral("Halverdine"));
+  // Never shown to the user; it tells the panels apart from the program's other windows (and from the
+  // toolkit's group leader, which carries the program's name) for tools that look at the screen.
+  setWindowTitle(QStringLiteral("Halverdine switcher"));
   setWindowOpacity(0);
   setGeometry(0, 0, 1, 1);
 }

@@ -72,6 +72,7 @@ X11KeyGrabber::~X11KeyGrabber() {
   if (!app) return;
   app->removeNativeEventFilter(this);
   if (keyboardGrabbed_) xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+  if (syncWindow_ != XCB_NONE) xcb_destroy_window(connection_, syncWindow_);
   for (const auto& [id, grab] : grabs_) releaseKeys(grab);
   xcb_flush(connection_);
 }
@@ -178,7 +179,31 @@ void X11KeyGrabber::ungrabKeyboard() {
   xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
   xcb_flush(connection_);
   keyboardGrabbed_ = false;
+  // A hotkey still down now is let go where the focus is: its release never reaches us, and a key left
+  // down here would swallow its next press as a repeat. It counts as released (after this event).
+  for (const auto& [keycode, id] : pressed_) repeats_.release(keycode, lastTime_);
+  if (repeats_.hasPendingRelease()) flushTimer_.start();
   keyboardGrabChanged.send(false);
+}
+
+void X11KeyGrabber::afterQueuedEvents(std::function<void()> then) {
+  if (!connection_) return then();
+  if (syncWindow_ == XCB_NONE) {
+    syncWindow_ = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, syncWindow_, root_, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    const char name[] = "_HALVERDINE_SYNC";
+    auto atom = reply(
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr));
+    syncAtom_ = atom ? atom->atom : xcb_atom_t(XCB_ATOM_WM_NAME);
+  }
+  afterSync_.push_back(std::move(then));
+  // The server answers with a PropertyNotify behind everything it has sent us so far.
+  xcb_change_property(connection_, XCB_PROP_MODE_APPEND, syncWindow_, syncAtom_, XCB_ATOM_STRING, 8, 0,
+                      nullptr);
+  xcb_flush(connection_);
 }
 
 const int* X11KeyGrabber::hotkeyFor(xcb_keycode_t keycode, std::uint16_t state) const {
@@ -225,6 +250,16 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
       const auto& key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
       if (key.event != root_) return false;
       return onKey((event->response_type & 0x7F) == XCB_KEY_PRESS, key);
+    }
+    case XCB_PROPERTY_NOTIFY: {
+      const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (notify.window != syncWindow_ || syncWindow_ == XCB_NONE) return false;
+      if (!afterSync_.empty()) {
+        auto then = std::move(afterSync_.front());
+        afterSync_.pop_front();
+        then();
+      }
+      return true;
     }
     case XCB_MAPPING_NOTIFY: {
       // The layout changed: the same keysyms may sit on other keys now. Qt needs the event too.

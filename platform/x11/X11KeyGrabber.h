@@ -6,6 +6,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -36,6 +38,11 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   bool grabKeyboard();
   void ungrabKeyboard();
   bool keyboardGrabbed() const { return keyboardGrabbed_; }
+
+  // Runs `then` once every event the server sent on Qt's connection before now has passed through here.
+  // Key events read on another connection (the modifier monitor's) wait for this, so that they never
+  // overtake an earlier hotkey press that is still on its way. At once without a connection.
+  void afterQueuedEvents(std::function<void()> then);
 
   Signal<int, ModifierFlags> keyboardKeyDown;
   Signal<bool> keyboardGrabChanged;
@@ -69,6 +76,10 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   QTimer flushTimer_;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
   bool keyboardGrabbed_ = false;
+  // A window of ours whose empty property changes mark a point in the stream of Qt's connection.
+  xcb_window_t syncWindow_ = XCB_NONE;
+  xcb_atom_t syncAtom_ = XCB_NONE;
+  std::deque<std::function<void()>> afterSync_;
 };
 
 }  // namespace hv::x11

@@ -92,7 +92,13 @@ void X11ModifierMonitor::onEvent(const xcb_generic_event_t& event) {
   const ModifierFlags flags = flagsOf(held_);
   if (flags == flags_) return;
   flags_ = flags;
-  (local_ ? localFlagsChanged : globalFlagsChanged).send(flags);
+  // Local or global is decided when it goes out: a hotkey handled meanwhile may have taken the keyboard.
+  auto send = [this, flags] { (local_ ? localFlagsChanged : globalFlagsChanged).send(flags); };
+  if (sequencer_) {
+    sequencer_(std::move(send));
+  } else {
+    send();
+  }
 }
 
 }  // namespace hv::x11

@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +28,12 @@ class X11ModifierMonitor : public ModifierMonitor {
   // Asks the server which keys are down now, so a missed release never leaves a modifier "held".
   ModifierFlags currentFlags() const override;
   void setKeyboardGrabbed(bool grabbed) { local_ = grabbed; }
+  // Where each change waits before it goes out: behind the key events sent before it on Qt's connection
+  // (X11KeyGrabber::afterQueuedEvents), which Qt may hand over later than this connection's. Without
+  // it, a quick Super+Tab whose release is read first would leave the switcher shown. Unset: at once.
+  void setSequencer(std::function<void(std::function<void()>)> sequencer) {
+    sequencer_ = std::move(sequencer);
+  }
 
   X11Connection* connection() const { return x_.get(); }
 
@@ -42,6 +49,7 @@ class X11ModifierMonitor : public ModifierMonitor {
   mutable std::set<xcb_keycode_t> held_;
   mutable ModifierFlags flags_ = 0;
   bool local_ = false;
+  std::function<void(std::function<void()>)> sequencer_;
 };
 
 }  // namespace hv::x11

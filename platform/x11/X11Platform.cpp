@@ -43,6 +43,7 @@ X11Platform::X11Platform(PanelFactory& panels)
                 panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {
   subscriptions_.push_back(
       keys_.keyboardGrabChanged.connect([this](bool grabbed) { modifiers_->setKeyboardGrabbed(grabbed); }));
+  modifiers_->setSequencer([this](std::function<void()> then) { keys_.afterQueuedEvents(std::move(then)); });
   // Every connection notices the end of the server; it is reported once.
   const auto lost = [this] {
     if (!std::exchange(lost_, true)) connectionLost.send();

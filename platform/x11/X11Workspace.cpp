@@ -79,7 +79,9 @@ void X11Workspace::activate(const RunningApplicationInfo& application, bool igno
   // switched to another application meanwhile, and that choice stands.
   if (!ignoringOtherApps && desktop_->activeOwner() != ownPid_) return;
   const auto windows = windowsOf(application.processIdentifier);
-  if (!windows.empty()) desktop_->activateWindow(windows.front().window);
+  if (windows.empty()) return;
+  desktop_->activateWindow(windows.front().window);
+  lastActivated_ = application.processIdentifier;
 }
 
 void X11Workspace::unhide(const RunningApplicationInfo& application) {
@@ -96,10 +98,13 @@ void X11Workspace::unhide(const RunningApplicationInfo& application) {
 std::optional<Application> X11Workspace::runningWithEntry(const QString& entryPath) const {
   if (!desktop_) return std::nullopt;
   const QString canonical = QFileInfo(entryPath).canonicalFilePath();
+  std::optional<Application> found;
   for (auto& app : desktop_->applications()) {
-    if (app.entry && QFileInfo(app.entry->path).canonicalFilePath() == canonical) return app;
+    if (!app.entry || QFileInfo(app.entry->path).canonicalFilePath() != canonical) continue;
+    if (app.info.processIdentifier == lastActivated_) return app;
+    if (!found) found = std::move(app);
   }
-  return std::nullopt;
+  return found;
 }
 
 void X11Workspace::launch(const DesktopEntry& entry) {

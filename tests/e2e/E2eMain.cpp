@@ -1,6 +1,7 @@
-// The main of the end-to-end test binaries: a private X server with a window manager for the tests of
-// this process, and a Qt application on it (platform from HV_E2E_QPA). The server is started only when
-// tests run, never when they are only listed.
+// The main of the end-to-end test binaries: a private X server for the tests of this process (with a
+// window manager and a session bus as the binary asks: HV_E2E_WINDOW_MANAGER, HV_E2E_SESSION_BUS), and a
+// Qt application on it (platform from HV_E2E_QPA). The server is started only when tests run, never
+// when they are only listed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,7 +18,10 @@ char* gArgv[] = {gName, nullptr};
 class Environment : public ::testing::Environment {
  public:
   void SetUp() override {
-    session_ = XvfbSession::start();
+    XvfbSession::Options options;
+    options.windowManager = HV_E2E_WINDOW_MANAGER;
+    options.sessionBus = HV_E2E_SESSION_BUS;
+    session_ = XvfbSession::start(options);
     if (!session_) return;
     qputenv("QT_QPA_PLATFORM", HV_E2E_QPA);
     application_ = std::make_unique<QApplication>(gArgc, gArgv);

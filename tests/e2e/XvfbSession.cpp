@@ -12,9 +12,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -25,6 +27,8 @@ namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(5);
 constexpr auto kGrace = std::chrono::milliseconds(2000);
+// How long a client may take to show its window: long, for a machine busy with other tests.
+constexpr auto kClientStart = std::chrono::seconds(20);
 
 std::vector<char*> cArguments(const std::vector<std::string>& argv) {
   std::vector<char*> out;
@@ -52,9 +56,13 @@ pid_t spawnWith(const std::vector<std::string>& argv, const std::string& log, in
   return error == 0 ? pid : -1;
 }
 
-bool exited(pid_t pid) {
+// The wait status of an ended child, reaped; none while it runs.
+std::optional<int> reap(pid_t pid, bool block) {
   int status = 0;
-  return ::waitpid(pid, &status, WNOHANG) == pid;
+  const pid_t result = ::waitpid(pid, &status, block ? 0 : WNOHANG);
+  if (result == pid) return status;
+  if (result < 0) return -1;  // not our child (any more)
+  return std::nullopt;
 }
 
 }  // namespace
@@ -87,6 +95,7 @@ std::unique_ptr<XvfbSession> XvfbSession::start(const Options& options) {
     ::setenv(variable, path.c_str(), 1);
   }
   if (!session->startServer(options)) return nullptr;
+  if (options.sessionBus && !session->startSessionBus()) return nullptr;
   if (options.windowManager) {
     const char* source = HV_E2E_SOURCE_DIR "/rc.xml";
     if (session->spawn({"openbox", "--sm-disable", "--config-file", source}) < 0) return nullptr;
@@ -137,6 +146,19 @@ bool XvfbSession::startServer(const Options& options) {
   return true;
 }
 
+bool XvfbSession::startSessionBus() {
+  const std::string socket = folder_ + "/bus";
+  if (spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket}) < 0)
+    return false;
+  // The daemon accepts connections once its socket exists.
+  if (!waitUntil([&] { return std::filesystem::exists(socket); }, std::chrono::seconds(10))) {
+    std::fputs("e2e: dbus-daemon did not start (is the dbus package installed?)\n", stderr);
+    return false;
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
+  return true;
+}
+
 XvfbSession::~XvfbSession() {
   while (!children_.empty()) stop(children_.back());
   stopServer();
@@ -148,8 +170,24 @@ pid_t XvfbSession::spawn(const std::vector<std::string>& argv) {
   const std::string log = folder_ + "/" + std::to_string(++spawned_) + "-" +
                           argv.front().substr(argv.front().rfind('/') + 1) + ".log";
   const pid_t pid = spawnWith(argv, log, -1);
-  if (pid > 0) children_.push_back(pid);
+  if (pid > 0) {
+    children_.push_back(pid);
+    logs_[pid] = log;
+  }
   return pid;
+}
+
+std::string XvfbSession::logOf(pid_t pid) const {
+  const auto log = logs_.find(pid);
+  return log == logs_.end() ? std::string() : log->second;
+}
+
+bool XvfbSession::running(pid_t pid) {
+  if (ended_.contains(pid)) return false;
+  const auto status = reap(pid, false);
+  if (!status) return true;
+  ended_[pid] = *status;
+  return false;
 }
 
 std::string XvfbSession::run(const std::vector<std::string>& argv) {
@@ -168,16 +206,18 @@ std::string XvfbSession::run(const std::vector<std::string>& argv) {
   return out;
 }
 
-void XvfbSession::stop(pid_t pid) {
-  if (pid <= 0) return;
+int XvfbSession::stop(pid_t pid) {
+  if (pid <= 0 || std::find(children_.begin(), children_.end(), pid) == children_.end()) return -1;
   std::erase(children_, pid);
+  if (const auto ended = ended_.find(pid); ended != ended_.end()) return ended->second;
   ::kill(pid, SIGTERM);
   const auto end = std::chrono::steady_clock::now() + kGrace;
-  while (!exited(pid)) {
+  while (true) {
+    if (const auto status = reap(pid, false)) return *status;
     if (std::chrono::steady_clock::now() >= end) {
       ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      return;
+      reap(pid, true);
+      return -1;
     }
     std::this_thread::sleep_for(kPoll);
   }
@@ -197,17 +237,19 @@ void XvfbSession::stopServer() {
 unsigned long XvfbSession::startXterm(const std::string& title, const std::string& geometry) {
   if (spawn({"xterm", "-T", title, "-geometry", geometry, "-e", "sleep", "1000"}) < 0) return 0;
   unsigned long window = 0;
-  waitUntil([&] {
-    const auto found = windowsNamed(title);
-    if (found.empty()) return false;
-    // Known to the window manager: listed as a client.
-    const std::string list = run({"xprop", "-root", "_NET_CLIENT_LIST"});
-    std::ostringstream hex;
-    hex << "0x" << std::hex << found.front();
-    if (list.find(hex.str()) == std::string::npos) return false;
-    window = found.front();
-    return true;
-  });
+  waitUntil(
+      [&] {
+        const auto found = windowsNamed(title);
+        if (found.empty()) return false;
+        // Known to the window manager: listed as a client.
+        const std::string list = run({"xprop", "-root", "_NET_CLIENT_LIST"});
+        std::ostringstream hex;
+        hex << "0x" << std::hex << found.front();
+        if (list.find(hex.str()) == std::string::npos) return false;
+        window = found.front();
+        return true;
+      },
+      kClientStart);
   return window;
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,15 @@ namespace hv::e2e {
 // A private X server for one test process: Xvfb on a free display (it picks the number itself), an
 // openbox with the tests' own configuration, and the clients a test starts. DISPLAY is set for this
 // process and everything it starts; XDG_RUNTIME_DIR (0700) and HOME point into a folder of the session
-// when they are not set already. Everything started is stopped, newest first, when the session ends.
+// when they are not set already. With a session bus, a private dbus-daemon serves the session
+// (DBUS_SESSION_BUS_ADDRESS is set), so that no program of the session starts one of its own that would
+// outlive it. Everything started is stopped, newest first, when the session ends.
 class XvfbSession {
  public:
   struct Options {
     std::string size = "1600x1000x24";
     bool windowManager = true;
+    bool sessionBus = false;
   };
   // Null, with the reason on standard error, when the server cannot be started here.
   static std::unique_ptr<XvfbSession> start(const Options& options);
@@ -33,10 +37,16 @@ class XvfbSession {
 
   // Starts a program (no shell) with its output in the session's folder; stopped with the session.
   pid_t spawn(const std::vector<std::string>& argv);
+  // The file that holds a started program's standard output and error.
+  std::string logOf(pid_t pid) const;
   // Runs a program to its end and gives its standard output; empty when it failed.
   std::string run(const std::vector<std::string>& argv);
-  // Stops one started program: SIGTERM, then SIGKILL after a grace time.
-  void stop(pid_t pid);
+  // Stops one started program: SIGTERM, then SIGKILL after a grace time. Returns its wait status, or -1
+  // when it had to be killed or was not started here.
+  int stop(pid_t pid);
+  // Whether a started program is still running (one that ended is reaped; its status is then kept for
+  // stop()).
+  bool running(pid_t pid);
   // Stops every program started after the window manager.
   void stopClients();
   // Ends the X server itself, for tests of a lost connection.
@@ -53,11 +63,14 @@ class XvfbSession {
  private:
   XvfbSession() = default;
   bool startServer(const Options& options);
+  bool startSessionBus();
 
   std::string folder_;
   std::string display_;
   pid_t server_ = -1;
   std::vector<pid_t> children_;
+  std::map<pid_t, std::string> logs_;
+  std::map<pid_t, int> ended_;  // wait status of children reaped by running()
   std::size_t clientsFrom_ = 0;
   int spawned_ = 0;
 };

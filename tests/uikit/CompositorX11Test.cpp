@@ -1,20 +1,16 @@
-// The compositor check against a real X server: a private Xvfb, started here on a free display.
+// The compositor check against a real X server: the private Xvfb of the end-to-end tests, without a
+// window manager (tests/e2e/XvfbSession.h).
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QWidget>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "tests/e2e/E2e.h"
 #include "uikit/Compositor.h"
 #include "uikit/OrquellEffectView.h"
 
@@ -43,7 +39,9 @@ class FakeCompositor {
   xcb_connection_t* connection_;
 };
 
-TEST(Compositor, FoundByItsSelectionOwnerAndOnlyThenAreWindowsMadeTranslucent) {
+using Compositor = e2e::XTest;
+
+TEST_F(Compositor, FoundByItsSelectionOwnerAndOnlyThenAreWindowsMadeTranslucent) {
   ASSERT_EQ(QApplication::platformName(), "xcb");
   EXPECT_FALSE(compositorRunning());
   QWidget opaque;
@@ -61,52 +59,5 @@ TEST(Compositor, FoundByItsSelectionOwnerAndOnlyThenAreWindowsMadeTranslucent) {
   EXPECT_FALSE(fallback->isTranslucent());
 }
 
-// Starts Xvfb on the first free display; its number comes back through -displayfd.
-pid_t startXvfb() {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Xvfb ends with this test, also when the test crashes, and keeps none of its output streams open.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    close(fds[0]);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char buffer[16] = {};
-  const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-  close(fds[0]);
-  if (n <= 0) return -1;
-  std::string number(buffer, size_t(n));
-  number.erase(number.find_last_not_of('\n') + 1);
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  return pid;
-}
-
 }  // namespace
 }  // namespace hv::kit
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  const pid_t xvfb = hv::kit::startXvfb();
-  if (xvfb <= 0) {
-    std::fprintf(stderr, "could not start Xvfb\n");
-    return 1;
-  }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  int result = 1;
-  {
-    QApplication app(argc, argv);
-    result = RUN_ALL_TESTS();
-  }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  return result;
-}

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
+#include "tests/e2e/XClient.h"
 
 namespace hv::x11 {
 namespace {
@@ -123,6 +125,25 @@ TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
   EXPECT_EQ(p().workspace.menuBarOwningApplication(), alphaApp);
 }
 
+// Two terminals are two applications of one desktop entry. Opening the entry of the one just brought
+// forward (as a switch to an application does) must keep it in front, not fetch the other.
+TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
+  const WindowNumber alpha = x->startXterm("alpha");
+  const WindowNumber beta = x->startXterm("beta");
+  ASSERT_TRUE(alpha && beta);
+  const auto entry = p().workspace.urlForApplication("debian-xterm");
+  ASSERT_TRUE(entry);
+  for (const WindowNumber window : {alpha, beta, alpha}) {
+    const auto app = applicationOf(window);
+    ASSERT_TRUE(app);
+    p().workspace.activate(*app, true);
+    p().workspace.openApplication(*entry);
+    EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == window; }))
+        << p().windowServer.windowTitle(window).value_or("");
+    EXPECT_FALSE(waitUntil([&] { return x->activeWindow() != window; }, std::chrono::milliseconds(300)));
+  }
+}
+
 TEST_F(X11BackendTest, WorkspaceSignalsFollowLaunchesActivationsAndEndings) {
   std::vector<Pid> launched, terminated, activated;
   int spaceChanges = 0;
@@ -213,14 +234,58 @@ TEST_F(X11BackendTest, AHotkeyGivesOneDownAndOneUpDespiteAutoRepeat) {
   EXPECT_FALSE(waitUntil([&] { return !events.empty(); }, std::chrono::milliseconds(300)));
 }
 
+// A showing that ends while its hotkey is still down (Alt+Tab with one window to switch to) gives the
+// keyboard back before the key goes up: that release goes to the focused window, never to us. The next
+// stroke of the key must still count, not pass for the repeat of a key we think is down.
+TEST_F(X11BackendTest, AHotkeyStillDownWhenTheKeyboardIsGivenBackCountsAsReleased) {
+  ASSERT_TRUE(x->startXterm("typing"));
+  std::vector<std::pair<int, bool>> events;
+  auto subscription = p().keys.keyEvent.connect([&](int id, bool down) {
+    events.emplace_back(id, down);
+    if (!down) return;
+    platform->keyGrabber().grabKeyboard();
+    platform->keyGrabber().ungrabKeyboard();
+  });
+  ASSERT_TRUE(p().keys.grab(1, {keycode::Tab, carbon::Option}));
+  const std::vector<std::pair<int, bool>> twice = {{1, true}, {1, false}, {1, true}, {1, false}};
+
+  x->run({"xdotool", "keydown", "alt", "keydown", "Tab"});
+  ASSERT_TRUE(waitUntil([&] { return !events.empty(); }));
+  x->run({"xdotool", "keyup", "Tab", "keyup", "alt", "key", "alt+Tab"});
+  EXPECT_TRUE(waitUntil([&] { return events == twice; })) << events.size();
+}
+
 TEST_F(X11BackendTest, AKeyHeldByAnotherProgramIsRefusedAndNamed) {
-  // The window manager of the tests owns Super+D.
+  // Another program holds Super+Tab before we ask for it.
+  e2e::XClient other;
+  ASSERT_TRUE(other.grabKey(0xff09 /* Tab */, XCB_MOD_MASK_4));
   ::testing::internal::CaptureStderr();
-  const bool grabbed = p().keys.grab(1, {2, carbon::Command});
+  const bool grabbed = p().keys.grab(1, {keycode::Tab, carbon::Command});
   const std::string message = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(grabbed);
-  EXPECT_NE(message.find("Super+D is taken by another program"), std::string::npos) << message;
+  EXPECT_NE(message.find("Super+Tab is taken by another program"), std::string::npos) << message;
   EXPECT_TRUE(p().keys.grab(2, {keycode::Tab, carbon::Option}));  // Alt+Tab is free in this configuration
+}
+
+// The modifiers come on a connection of their own, the hotkeys on Qt's. When both wait to be read (the
+// program was busy), a quick Super+Tab must still arrive as press, then release of Super: the other
+// way round the switcher would open after the release that should have closed it, and stay.
+TEST_F(X11BackendTest, AModifierReleaseNeverOvertakesTheHotkeyPressedBeforeIt) {
+  ASSERT_TRUE(x->startXterm("typing"));
+  std::vector<std::string> events;
+  Cancellables subscriptions;
+  subscriptions.push_back(
+      p().keys.keyEvent.connect([&](int, bool down) { events.push_back(down ? "down" : "up"); }));
+  subscriptions.push_back(p().modifiers.globalFlagsChanged.connect(
+      [&](ModifierFlags f) { events.push_back(f & modifier::Command ? "super" : "none"); }));
+  ASSERT_TRUE(p().keys.grab(1, {keycode::Tab, carbon::Command}));
+
+  x->run({"xdotool", "keydown", "--delay", "0", "super", "key", "--delay", "0", "Tab", "keyup", "--delay",
+          "0", "super"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // busy: every event is waiting now
+  EXPECT_TRUE(waitUntil([&] { return events.size() == 4; }));
+  const auto at = [&](const char* e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+  EXPECT_LT(at("down"), at("none")) << ::testing::PrintToString(events);
 }
 
 TEST_F(X11BackendTest, ModifierReleasesAreSeenWhateverHasTheKeyboard) {

@@ -70,8 +70,12 @@ TEST_F(X11ConnectionTest, BadgesArriveOnTheSessionBus) {
       QDBusMessage::createSignal("/com/example/mail", "com.canonical.Unity.LauncherEntry", "Update");
   update << QString("application://mail.desktop")
          << QVariantMap{{"count", QVariant::fromValue(qint64(5))}, {"count-visible", true}};
-  ASSERT_TRUE(sender.send(update));
-  EXPECT_TRUE(e2e::waitUntil([&] { return badges.badge("mail") == "5"; }));
+  // The subscription reaches the bus on a connection of its own and may come after a first signal: the
+  // sender repeats it, as launchers do on every change.
+  EXPECT_TRUE(e2e::waitUntil([&] {
+    sender.send(update);
+    return e2e::waitUntil([&] { return badges.badge("mail") == "5"; }, std::chrono::milliseconds(100));
+  }));
   QDBusConnection::disconnectFromBus("badge-sender");
   qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

@@ -1,0 +1,288 @@
+// The whole program, end to end: the real halverdine on a private Xvfb with openbox, its hotkeys pressed
+// through XTEST from this process, and the server's reports read on a connection of our own.
+//
+//   BM_PressToPanelMapped   Super+Tab pressed, to the first panel mapped (MapNotify on the root)
+//   BM_ReleaseToActivation  Super let go, to the chosen window active (PropertyNotify of
+//                           _NET_ACTIVE_WINDOW on the root)
+//   BM_IdleCpu              the program's CPU time (utime + stime) over 10 s at rest, with 10 windows
+//   BM_Memory               VmRSS and RssAnon with 50 windows, after one showing
+//
+// Skipped, with a message, where no private X server can be started. The settings live in the server's
+// folder, never in the user's.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/XClient.h"
+#include "tests/e2e/XvfbSession.h"
+
+namespace {
+
+using namespace hv;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kSuper = 0xffeb;  // Super_L
+constexpr std::uint32_t kTab = 0xff09;
+constexpr const char* kPanelTitle = "Halverdine switcher";
+constexpr const char* kSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>isFirstApplicationLaunch_20-05-2024</key>
+	<false/>
+	<key>enableWindowSwitch</key>
+	<true/>
+</dict>
+</plist>
+)";
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// A field of /proc/<pid>/status in kB ("VmRSS:"), 0 when absent.
+long statusKilobytes(pid_t pid, const std::string& field) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+  }
+  return 0;
+}
+
+// utime + stime of /proc/<pid>/stat, in clock ticks (every thread of the process).
+long cpuTicks(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // after the command name
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+bool handlesSigterm(pid_t pid) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  }
+  return false;
+}
+
+// The server, a watching client with XTEST, and the program with its windows.
+class Desktop {
+ public:
+  bool start() {
+    e2e::XvfbSession::Options options;
+    options.sessionBus = true;
+    session_ = e2e::XvfbSession::start(options);
+    if (!session_) return false;
+    ::setenv("XDG_CONFIG_HOME", (session_->folder() + "/config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (session_->folder() + "/cache").c_str(), 1);
+    x_ = std::make_unique<e2e::XClient>();
+    if (!x_->connected() || !xcb_get_extension_data(x_->connection(), &xcb_test_id)->present) return false;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(x_->connection());
+    for (auto [keysym, code] : {std::pair{kSuper, &super_}, std::pair{kTab, &tab_}}) {
+      if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym)) {
+        *code = codes[0];
+        std::free(codes);
+      }
+    }
+    xcb_key_symbols_free(symbols);
+    x_->watch();
+    return super_ && tab_;
+  }
+
+  // The program afresh, with `windows` windows of one more application besides the two it switches
+  // between ("A 0" and "B 0", B in front). Window switching is on, so that showings list and capture the
+  // windows.
+  bool restart(int windows) {
+    session_->stopClients();
+    const std::string settings = session_->folder() + "/config/halverdine";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings + "/halverdine.plist") << kSettings;
+    if (!addWindows(1, "A") || !addWindows(1, "B")) return false;
+    if (windows > 0 && !addWindows(windows, "load")) return false;
+    // The switch goes between the two: B in front, A just behind.
+    for (const char* title : {"A 0", "B 0"}) {
+      const auto found = session_->windowsNamed(title);
+      if (found.empty()) return false;
+      session_->run({"xdotool", "windowactivate", std::to_string(found.front())});
+      if (!e2e::waitUntil([&] { return x_->activeWindow() == found.front(); }, 10s)) return false;
+    }
+    program_ = session_->spawn({HV_PROGRAM});
+    if (!e2e::waitUntil([&] { return handlesSigterm(program_); }, 20s)) return false;
+    panels_ = x_->topLevelsNamed(kPanelTitle);
+    return !panels_.empty();
+  }
+
+  // Super+Tab pressed (Tab let go): seconds to the first panel mapped.
+  std::optional<double> press() {
+    x_->clear();
+    const auto from = Clock::now();
+    key(super_, true);
+    key(tab_, true);
+    key(tab_, false);
+    const auto mapped = waitFor([&] { return firstMap(true); });
+    if (!mapped) return std::nullopt;
+    return std::chrono::duration<double>(*mapped - from).count();
+  }
+
+  // Super let go: seconds to the other of the two windows active; then waits for the panels to go.
+  std::optional<double> release() {
+    const xcb_window_t before = x_->activeWindow();
+    x_->clear();
+    const auto from = Clock::now();
+    key(super_, false);
+    std::optional<Clock::time_point> switched;
+    waitFor([&] {
+      if (x_->activeChanges().empty() || x_->activeWindow() == before) return false;
+      switched = x_->activeChanges().back();
+      return true;
+    });
+    waitFor([&] { return firstMap(false).has_value(); });
+    if (!switched) return std::nullopt;
+    return std::chrono::duration<double>(*switched - from).count();
+  }
+
+  pid_t program() const { return program_; }
+
+ private:
+  bool addWindows(int count, const std::string& title) {
+    const auto listed = [&] { return session_->windowsNamed(title + " " + std::to_string(count - 1)); };
+    session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title});
+    return e2e::waitUntil([&] { return !listed().empty(); }, 30s);
+  }
+
+  void key(xcb_keycode_t code, bool press) {
+    xcb_test_fake_input(x_->connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
+                        XCB_NONE, 0, 0, 0);
+    xcb_flush(x_->connection());
+  }
+
+  // When one of the program's panels was first mapped (or unmapped) since the records were cleared.
+  std::optional<Clock::time_point> firstMap(bool mapped) const {
+    for (const auto& event : x_->maps()) {
+      if (event.mapped == mapped && std::count(panels_.begin(), panels_.end(), event.window)) return event.at;
+    }
+    return std::nullopt;
+  }
+
+  template <class Condition>
+  auto waitFor(Condition condition) -> decltype(condition()) {
+    const auto end = Clock::now() + 5s;
+    while (true) {
+      if (auto result = condition()) return result;
+      if (Clock::now() >= end) return {};
+      x_->waitForEvents(50ms);
+    }
+  }
+
+  std::unique_ptr<e2e::XvfbSession> session_;
+  std::unique_ptr<e2e::XClient> x_;
+  xcb_keycode_t super_ = 0, tab_ = 0;
+  pid_t program_ = -1;
+  std::vector<xcb_window_t> panels_;
+};
+
+Desktop* desktop = nullptr;
+
+bool ready(benchmark::State& state, int windows) {
+  if (!desktop) {
+    state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
+    return false;
+  }
+  if (!desktop->restart(windows)) {
+    state.SkipWithError("halverdine or its sample windows did not start");
+    return false;
+  }
+  return true;
+}
+
+void BM_PressToPanelMapped(benchmark::State& state) {
+  if (!ready(state, 0)) return;
+  for (auto _ : state) {
+    const auto seconds = desktop->press();
+    if (!seconds || !desktop->release()) return state.SkipWithError("no panel, or no switch");
+    state.SetIterationTime(*seconds);
+  }
+}
+
+void BM_ReleaseToActivation(benchmark::State& state) {
+  if (!ready(state, 0)) return;
+  for (auto _ : state) {
+    if (!desktop->press()) return state.SkipWithError("no panel");
+    const auto seconds = desktop->release();
+    if (!seconds) return state.SkipWithError("no switch");
+    state.SetIterationTime(*seconds);
+  }
+}
+
+void BM_IdleCpu(benchmark::State& state) {
+  if (!ready(state, 10)) return;
+  const pid_t program = desktop->program();
+  std::this_thread::sleep_for(1s);  // launching and the first captures are over
+  for (auto _ : state) {
+    const long before = cpuTicks(program);
+    const auto from = Clock::now();
+    std::this_thread::sleep_for(10s);
+    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    const double cpu = double(cpuTicks(program) - before) / double(::sysconf(_SC_CLK_TCK));
+    state.SetIterationTime(seconds);
+    state.counters["cpu_ms"] = cpu * 1000;
+    state.counters["cpu_percent"] = 100 * cpu / seconds;
+  }
+}
+
+void BM_Memory(benchmark::State& state) {
+  if (!ready(state, 50)) return;
+  const pid_t program = desktop->program();
+  for (auto _ : state) {
+    if (!desktop->press() || !desktop->release()) return state.SkipWithError("no showing");
+    std::this_thread::sleep_for(1s);  // the previews of the showing are captured meanwhile
+    state.SetIterationTime(1);
+    state.counters["VmRSS_MiB"] = double(statusKilobytes(program, "VmRSS:")) / 1024;
+    state.counters["RssAnon_MiB"] = double(statusKilobytes(program, "RssAnon:")) / 1024;
+    state.counters["VmHWM_MiB"] = double(statusKilobytes(program, "VmHWM:")) / 1024;
+  }
+}
+
+BENCHMARK(BM_PressToPanelMapped)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleaseToActivation)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Desktop state;
+  if (state.start()) {
+    desktop = &state;
+  } else {
+    std::fputs("bench_program: skipped: no private X server (Xvfb, openbox, XTEST) could be started\n",
+               stderr);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  desktop = nullptr;
+  return 0;
+}

@@ -1,0 +1,183 @@
+#include "tests/e2e/XClient.h"
+
+#include <poll.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace hv::e2e {
+namespace {
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T>
+Reply<T> reply(T* value) {
+  return Reply<T>(value, &std::free);
+}
+
+// The modifier bit of NumLock on this server (Mod2 unless the keyboard map says otherwise).
+std::uint16_t numLockMask(xcb_connection_t* c, xcb_key_symbols_t* symbols) {
+  std::unique_ptr<xcb_keycode_t, decltype(&std::free)> numLock(xcb_key_symbols_get_keycode(symbols, 0xff7f),
+                                                               &std::free);
+  auto map = reply(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
+  if (!numLock || !map) return XCB_MOD_MASK_2;
+  const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map.get());
+  for (int modifier = 0; modifier < 8; ++modifier) {
+    for (int k = 0; k < map->keycodes_per_modifier; ++k) {
+      if (codes[modifier * map->keycodes_per_modifier + k] == *numLock) return std::uint16_t(1u << modifier);
+    }
+  }
+  return XCB_MOD_MASK_2;
+}
+
+}  // namespace
+
+XClient::XClient() : c_(xcb_connect(nullptr, nullptr)) {
+  if (!connected()) return;
+  root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  activeAtom_ = atom("_NET_ACTIVE_WINDOW");
+}
+
+XClient::~XClient() {
+  xcb_disconnect(c_);
+}
+
+bool XClient::connected() const {
+  return c_ && !xcb_connection_has_error(c_);
+}
+
+xcb_atom_t XClient::atom(const char* name) const {
+  auto r = reply(
+      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+  return r ? r->atom : xcb_atom_t(XCB_NONE);
+}
+
+bool XClient::grabKey(std::uint32_t keysym, std::uint16_t modifiers) {
+  if (!connected()) return false;
+  xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c_);
+  std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, keysym),
+                                                             &std::free);
+  const std::uint16_t numLock = numLockMask(c_, symbols);
+  xcb_key_symbols_free(symbols);
+  if (!codes || codes.get()[0] == XCB_NO_SYMBOL) return false;
+  bool all = true;
+  const int lock = XCB_MOD_MASK_LOCK;
+  for (const int locks : {0, lock, int(numLock), numLock | lock}) {
+    const auto cookie = xcb_grab_key_checked(c_, 1, root_, std::uint16_t(modifiers | locks), codes.get()[0],
+                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    if (xcb_generic_error_t* error = xcb_request_check(c_, cookie)) {
+      all = false;
+      std::free(error);
+    }
+  }
+  return all;
+}
+
+std::vector<xcb_window_t> XClient::topLevelsNamed(const std::string& name) const {
+  std::vector<xcb_window_t> found;
+  auto tree = reply(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+  if (!tree) return found;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  const int count = xcb_query_tree_children_length(tree.get());
+  std::vector<xcb_get_property_cookie_t> cookies;
+  for (int i = 0; i < count; ++i) {
+    cookies.push_back(xcb_get_property(c_, 0, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256));
+  }
+  for (int i = 0; i < count; ++i) {
+    auto property = reply(xcb_get_property_reply(c_, cookies[std::size_t(i)], nullptr));
+    if (!property) continue;
+    const std::string value(static_cast<const char*>(xcb_get_property_value(property.get())),
+                            std::size_t(xcb_get_property_value_length(property.get())));
+    if (value == name) found.push_back(children[i]);
+  }
+  return found;
+}
+
+bool XClient::viewable(xcb_window_t window) const {
+  auto attributes =
+      reply(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
+  return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::optional<XClient::Rect> XClient::geometry(xcb_window_t window) const {
+  auto g = reply(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+  if (!g) return std::nullopt;
+  return Rect{g->x, g->y, g->width, g->height};
+}
+
+xcb_window_t XClient::activeWindow() const {
+  auto property = reply(xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, root_, activeAtom_, XCB_ATOM_WINDOW, 0, 1), nullptr));
+  if (!property || xcb_get_property_value_length(property.get()) < 4) return XCB_NONE;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
+}
+
+void XClient::watch() {
+  const std::uint32_t mask =
+      XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
+  xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+  // A round trip: everything the server does from here on is reported.
+  std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+int XClient::poll() {
+  int count = 0;
+  while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+    ++count;
+    const auto now = std::chrono::steady_clock::now();
+    switch (event->response_type & 0x7f) {
+      case XCB_MAP_NOTIFY: {
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        if (map->event == root_) maps_.push_back({map->window, true, now});
+        break;
+      }
+      case XCB_UNMAP_NOTIFY: {
+        const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+        if (unmap->event == root_) maps_.push_back({unmap->window, false, now});
+        break;
+      }
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == root_ && property->atom == activeAtom_) activeChanges_.push_back(now);
+        break;
+      }
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT: {
+        // Whatever had the focus loses the keyboard to a grab: the focus moves to the grab window.
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (focus->mode == XCB_NOTIFY_MODE_GRAB) ++keyboardGrabs_;
+        break;
+      }
+      default:
+        break;
+    }
+    std::free(event);
+  }
+  return count;
+}
+
+void XClient::waitForEvents(std::chrono::milliseconds timeout) {
+  xcb_flush(c_);
+  if (poll() > 0) return;  // some may have been read already, while waiting for a reply
+  pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+  ::poll(&p, 1, int(timeout.count()));
+  poll();
+}
+
+void XClient::clear() {
+  poll();
+  maps_.clear();
+  activeChanges_.clear();
+  keyboardGrabs_ = 0;
+}
+
+bool XClient::wasMapped(xcb_window_t window) const {
+  return std::any_of(maps_.begin(), maps_.end(),
+                     [&](const MapEvent& e) { return e.window == window && e.mapped; });
+}
+
+}  // namespace hv::e2e

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hv::e2e {
+
+// A plain X connection of the test process, beside whatever it tests: it holds keys as another program
+// would, finds top-level windows, and records what the server reports on the root window (windows
+// mapped and unmapped, the active window changing, the keyboard taken by a grab).
+class XClient {
+ public:
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+  };
+  struct MapEvent {
+    xcb_window_t window = XCB_NONE;
+    bool mapped = false;  // false: unmapped
+    std::chrono::steady_clock::time_point at;
+  };
+
+  // Connects to $DISPLAY; connected() tells whether that worked.
+  XClient();
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  bool connected() const;
+  xcb_connection_t* connection() const { return c_; }
+  xcb_window_t root() const { return root_; }
+
+  // Takes a key on the root window with every CapsLock/NumLock combination, as a program that binds a
+  // shortcut does; false when another client holds it already. Held until this connection closes.
+  bool grabKey(std::uint32_t keysym, std::uint16_t modifiers);
+
+  // Direct children of the root with exactly this WM_NAME, oldest first (override-redirect windows are
+  // among them; a window manager's frame is not, its client is one level down).
+  std::vector<xcb_window_t> topLevelsNamed(const std::string& name) const;
+  bool viewable(xcb_window_t window) const;
+  std::optional<Rect> geometry(xcb_window_t window) const;
+  // The window manager's active window (0 for none).
+  xcb_window_t activeWindow() const;
+
+  // From now on records maps and unmaps of the root's children, changes of _NET_ACTIVE_WINDOW and the
+  // keyboard being taken by a grab (a grabbed key pressed, or the whole keyboard taken). poll() takes
+  // in what has arrived; the records keep growing until clear().
+  void watch();
+  // Returns how many events it took in.
+  int poll();
+  // Sleeps until something arrives (or `timeout` passes), then takes it in: the records then carry the
+  // time each event was read, to well under a millisecond.
+  void waitForEvents(std::chrono::milliseconds timeout);
+  void clear();
+  const std::vector<MapEvent>& maps() const { return maps_; }
+  // Whether `window` was mapped at any time since the records were cleared.
+  bool wasMapped(xcb_window_t window) const;
+  const std::vector<std::chrono::steady_clock::time_point>& activeChanges() const { return activeChanges_; }
+  int keyboardGrabs() const { return keyboardGrabs_; }
+
+ private:
+  xcb_atom_t atom(const char* name) const;
+
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t root_ = XCB_NONE;
+  xcb_atom_t activeAtom_ = XCB_NONE;
+  std::vector<MapEvent> maps_;
+  std::vector<std::chrono::steady_clock::time_point> activeChanges_;
+  int keyboardGrabs_ = 0;
+};
+
+}  // namespace hv::e2e
