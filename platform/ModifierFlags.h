@@ -34,17 +34,4 @@ inline constexpr int DownArrow = 125;
 inline constexpr int UpArrow = 126;
 }  // namespace keycode
 
-constexpr int carbonModifiers(ModifierFlags flags) {
-  return ((flags & modifier::Command) ? carbon::Command : 0) |
-         ((flags & modifier::Shift) ? carbon::Shift : 0) | ((flags & modifier::Option) ? carbon::Option : 0) |
-         ((flags & modifier::Control) ? carbon::Control : 0);
-}
-
-constexpr ModifierFlags modifierFlags(int carbonMask) {
-  return ((carbonMask & carbon::Command) ? modifier::Command : 0) |
-         ((carbonMask & carbon::Shift) ? modifier::Shift : 0) |
-         ((carbonMask & carbon::Option) ? modifier::Option : 0) |
-         ((carbonMask & carbon::Control) ? modifier::Control : 0);
-}
-
 }  // namespace hv
