@@ -1,13 +1,11 @@
 #include "app/Models.h"
 
-#include <memory>
-#include <mutex>
+#include "platform/SharedInstance.h"
 
 namespace hv {
 namespace {
 
-std::mutex sharedMutex;
-std::unique_ptr<Models> sharedInstance;
+SharedInstance<Models> sharedInstance;
 
 }  // namespace
 
@@ -17,13 +15,10 @@ Models::Models(Platform& platform)
       applicationStateModel(platform.defaults, platform.application) {}
 
 Models& Models::shared() {
-  std::lock_guard lock(sharedMutex);
-  if (!sharedInstance) sharedInstance = std::make_unique<Models>(Platform::current());
-  return *sharedInstance;
+  return sharedInstance.get();
 }
 
 void Models::resetShared() {
-  std::lock_guard lock(sharedMutex);
   sharedInstance.reset();
 }
 

@@ -1,14 +1,12 @@
 #include "switcher/SwitcherCore.h"
 
-#include <mutex>
-
 #include "app/Models.h"
+#include "platform/SharedInstance.h"
 
 namespace hv {
 namespace {
 
-std::mutex sharedMutex;
-std::unique_ptr<SwitcherCore> sharedInstance;
+SharedInstance<SwitcherCore> sharedInstance;
 
 }  // namespace
 
@@ -30,15 +28,11 @@ void SwitcherCore::cancelAll(std::initializer_list<WorkItemPtr> items) {
 }
 
 SwitcherCore& SwitcherCore::shared() {
-  std::lock_guard lock(sharedMutex);
-  if (!sharedInstance) sharedInstance = std::make_unique<SwitcherCore>(Platform::current());
-  return *sharedInstance;
+  return sharedInstance.get();
 }
 
 void SwitcherCore::resetShared() {
-  std::unique_ptr<SwitcherCore> dropped;
-  std::lock_guard lock(sharedMutex);
-  dropped = std::move(sharedInstance);
+  sharedInstance.reset();
 }
 
 Platform& SwitcherCore::platform() {
