@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/Models.h"
 #include "app/StatusBar.h"
-#include "app/WindowsCore.h"
+#include "model/Models.h"
+#include "model/WindowsCore.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

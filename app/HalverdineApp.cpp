@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

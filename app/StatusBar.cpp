@@ -1,6 +1,6 @@
 #include "app/StatusBar.h"
 
-#include "app/Models.h"
+#include "model/Models.h"
 
 namespace hv {
 

@@ -4,7 +4,7 @@
 #include <QCursor>
 
 #include "app/HalverdineApp.h"
-#include "panel/SwitcherHotkeys.h"
+#include "panel/PanelShortcuts.h"
 
 namespace hv {
 namespace {
@@ -48,7 +48,7 @@ void X11Session::didLaunch() {
 }
 
 void X11Session::onKeyDown(int keyCode, ModifierFlags flags) {
-  if (SwitcherHotkeys::handle(keyCode, flags)) return;
+  if (PanelShortcuts::handle(keyCode, flags)) return;
   if (SearchWindow* panel = panelForKeys(); panel && panel->keyDown) panel->keyDown(keyCode);
 }
 

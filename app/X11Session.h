@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Models.h"
+#include "model/Models.h"
+#include "panel/SearchWindow.h"
 #include "platform/x11/X11Platform.h"
-#include "switcher/SearchWindow.h"
 
 namespace hv {
 

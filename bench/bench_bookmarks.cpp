@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/BookmarkCoding.h"
+#include "model/BookmarkCoding.h"
 #include "platform/PlistUserDefaults.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and the first move. Then the capture itself, which runs off the main thread.
 #include <benchmark/benchmark.h>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "platform/fake/FakeDesktop.h"
 #include "switcher/SwitcherCore.h"
 

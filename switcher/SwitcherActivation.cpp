@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

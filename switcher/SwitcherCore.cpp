@@ -1,6 +1,6 @@
 #include "switcher/SwitcherCore.h"
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "platform/SharedInstance.h"
 
 namespace hv {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Bookmark.h"
+#include "model/Bookmark.h"
+#include "model/RunningApplication.h"
+#include "model/RunningWindow.h"
+#include "model/WindowAXUI.h"
 #include "platform/HotkeyCenter.h"
 #include "platform/Platform.h"
-#include "switcher/RunningApplication.h"
-#include "switcher/RunningWindow.h"
 #include "switcher/SerialWorker.h"
-#include "switcher/WindowAXUI.h"
 
 namespace hv {
 

@@ -2,7 +2,7 @@
 // modifier is released, and the engine's own auto-repeat of a held hotkey.
 #include <array>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

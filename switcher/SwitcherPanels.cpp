@@ -1,5 +1,5 @@
 // One panel per screen, built up front and kept ordered out and transparent while the switcher is hidden.
-#include "app/Models.h"
+#include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <unordered_map>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

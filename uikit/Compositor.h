@@ -4,8 +4,8 @@ class QWidget;
 
 namespace hv::kit {
 
-// Whether a compositing manager runs on the X11 screen, so that translucent windows show what is behind
-// them. False on every other platform (offscreen included) and without a connection to the X server.
+// Whether a compositing manager runs, so that translucent windows show what is behind them (asked of the
+// platform's installed check: false where none is installed).
 bool compositorRunning();
 
 // Lets a top-level window be translucent where the kit's effect backgrounds ask for it, when a compositor

@@ -6,9 +6,11 @@ FakePlatform::FakePlatform()
     : platform_{mainQueue, background, defaults,  application,  analytics,     workspace,    screens,
                 panels,    keys,       modifiers, windowServer, accessibility, launchAtLogin} {
   Platform::install(&platform_);
+  Compositor::install(&compositor);
 }
 
 FakePlatform::~FakePlatform() {
+  Compositor::install(nullptr);
   Platform::install(nullptr);
 }
 

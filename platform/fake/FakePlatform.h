@@ -6,6 +6,7 @@
 #include "platform/LocalAnalytics.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeAccessibility.h"
+#include "platform/fake/FakeCompositor.h"
 #include "platform/fake/FakeKeyboard.h"
 #include "platform/fake/FakeMainQueue.h"
 #include "platform/fake/FakeScreens.h"
@@ -95,6 +96,7 @@ class FakePlatform {
   FakeWindowServer windowServer;
   FakeAccessibility accessibility;
   FakeLaunchAtLogin launchAtLogin;
+  FakeCompositor compositor;
 
   Platform& platform() { return platform_; }
 

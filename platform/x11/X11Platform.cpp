@@ -50,8 +50,11 @@ X11Platform::X11Platform(PanelFactory& panels)
   };
   if (desktopConnection_) subscriptions_.push_back(desktopConnection_->lost.connect(lost));
   if (auto* monitor = modifiers_->connection()) subscriptions_.push_back(monitor->lost.connect(lost));
+  Compositor::install(&compositor_);
 }
 
-X11Platform::~X11Platform() = default;
+X11Platform::~X11Platform() {
+  Compositor::install(nullptr);
+}
 
 }  // namespace hv::x11

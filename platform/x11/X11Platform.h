@@ -11,6 +11,7 @@
 #include "platform/x11/LauncherBadges.h"
 #include "platform/x11/WindowCapture.h"
 #include "platform/x11/X11Accessibility.h"
+#include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11KeyGrabber.h"
 #include "platform/x11/X11ModifierMonitor.h"
@@ -65,6 +66,7 @@ class X11Platform {
   X11WindowServer windowServer_;
   X11Accessibility accessibility_;
   XdgLaunchAtLogin launchAtLogin_;
+  X11Compositor compositor_;
   Cancellables subscriptions_;
   bool lost_ = false;
   Platform platform_;

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ApplicationStateModel.h"
-#include "app/BookmarkCoding.h"
-#include "app/SwitcherModel.h"
+#include "model/ApplicationStateModel.h"
+#include "model/BookmarkCoding.h"
+#include "model/SwitcherModel.h"
 #include "platform/PlistUserDefaults.h"
 #include "tests/e2e/E2e.h"
 #include "tests/e2e/XClient.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "platform/fake/FakeDesktop.h"
 #include "switcher/SwitcherCore.h"
 

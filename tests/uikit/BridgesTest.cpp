@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "WidgetFixture.h"
+#include "tests/uikit/WidgetFixture.h"
 #include "uikit/Bridges.h"
 
 namespace hv::kit {

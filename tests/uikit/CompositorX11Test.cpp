@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/x11/X11Compositor.h"
 #include "tests/e2e/E2e.h"
 #include "uikit/Compositor.h"
 #include "uikit/OrquellEffectView.h"
@@ -18,9 +19,9 @@ namespace hv::kit {
 namespace {
 
 // Owns the compositing-manager selection of screen 0 on a connection of its own, as a compositor does.
-class FakeCompositor {
+class CompositingManager {
  public:
-  FakeCompositor() : connection_(xcb_connect(nullptr, nullptr)) {
+  CompositingManager() : connection_(xcb_connect(nullptr, nullptr)) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     const xcb_window_t owner = xcb_generate_id(connection_);
     xcb_create_window(connection_, 0, owner, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, 0, 0,
@@ -33,22 +34,24 @@ class FakeCompositor {
     std::free(
         xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));  // a round trip
   }
-  ~FakeCompositor() { xcb_disconnect(connection_); }
+  ~CompositingManager() { xcb_disconnect(connection_); }
 
  private:
   xcb_connection_t* connection_;
 };
 
-using Compositor = e2e::XTest;
+using CompositorX11 = e2e::XTest;
 
-TEST_F(Compositor, FoundByItsSelectionOwnerAndOnlyThenAreWindowsMadeTranslucent) {
+TEST_F(CompositorX11, FoundByItsSelectionOwnerAndOnlyThenAreWindowsMadeTranslucent) {
   ASSERT_EQ(QApplication::platformName(), "xcb");
+  x11::X11Compositor check;
+  Compositor::install(&check);
   EXPECT_FALSE(compositorRunning());
   QWidget opaque;
   prepareWindowForEffects(opaque);
   EXPECT_FALSE(opaque.testAttribute(Qt::WA_TranslucentBackground));
 
-  FakeCompositor compositor;
+  CompositingManager manager;
   EXPECT_TRUE(compositorRunning());
   QWidget translucent;
   prepareWindowForEffects(translucent);
@@ -57,6 +60,7 @@ TEST_F(Compositor, FoundByItsSelectionOwnerAndOnlyThenAreWindowsMadeTranslucent)
   EXPECT_TRUE(background->isTranslucent());
   auto* fallback = new WindowBackground(ColorScheme::Light, &opaque);
   EXPECT_FALSE(fallback->isTranslucent());
+  Compositor::install(nullptr);
 }
 
 }  // namespace

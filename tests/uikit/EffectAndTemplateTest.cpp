@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QScrollArea>
 
-#include "WidgetFixture.h"
+#include "tests/uikit/WidgetFixture.h"
 #include "uikit/Bundle.h"
 #include "uikit/Compositor.h"
 #include "uikit/HexColor.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "WidgetFixture.h"
+#include "tests/uikit/WidgetFixture.h"
 #include "uikit/HexColor.h"
 #include "uikit/OrquellButton.h"
 #include "uikit/Text.h"

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPainterPath>
 
-#include "WidgetFixture.h"
+#include "tests/uikit/WidgetFixture.h"
 #include "uikit/Divider.h"
 #include "uikit/HexColor.h"
 #include "uikit/PlaceholderOverlay.h"

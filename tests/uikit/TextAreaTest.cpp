@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "WidgetFixture.h"
 #include "platform/Published.h"
+#include "tests/uikit/WidgetFixture.h"
 #include "uikit/OrquellTextArea.h"
 #include "uikit/OrquellTextAreaCore.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "WidgetFixture.h"
 #include "platform/Published.h"
+#include "tests/uikit/WidgetFixture.h"
 #include "uikit/HexColor.h"
 #include "uikit/OrquellTextFieldCore.h"
 #include "uikit/OrquellTextFieldView.h"

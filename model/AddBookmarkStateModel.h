@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Bookmark.h"
+#include "model/Bookmark.h"
 #include "platform/Published.h"
 
 namespace hv {

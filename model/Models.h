@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AddBookmarkStateModel.h"
-#include "app/ApplicationStateModel.h"
-#include "app/SwitcherModel.h"
+#include "model/AddBookmarkStateModel.h"
+#include "model/ApplicationStateModel.h"
+#include "model/SwitcherModel.h"
 #include "platform/Platform.h"
 
 namespace hv {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Bookmark.h"
+#include "model/Bookmark.h"
 #include "platform/PropertyList.h"
 
 namespace hv {

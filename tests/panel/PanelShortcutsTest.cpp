@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "panel/SwitcherHotkeys.h"
+#include "panel/PanelShortcuts.h"
 #include "tests/switcher/SwitcherFixture.h"
 
 namespace hv {
@@ -8,7 +8,7 @@ namespace {
 
 using Request = fake::FakeWorkspace::Request;
 
-class SwitcherHotkeysTest : public SwitcherFixture {
+class PanelShortcutsTest : public SwitcherFixture {
  protected:
   // Shows the switcher with Command held and B selected (A is frontmost).
   void showWithSecondSelected() {
@@ -24,31 +24,31 @@ class SwitcherHotkeysTest : public SwitcherFixture {
   }
 };
 
-TEST_F(SwitcherHotkeysTest, EscapeWithCommandOrOptionClosesWithoutActivating) {
+TEST_F(PanelShortcutsTest, EscapeWithCommandOrOptionClosesWithoutActivating) {
   for (ModifierFlags flags : {modifier::Command, modifier::Option}) {
     dropEngine();
     fake.workspace.applications.clear();
     showWithSecondSelected();
-    EXPECT_TRUE(SwitcherHotkeys::handle(keycode::Escape, flags));
+    EXPECT_TRUE(PanelShortcuts::handle(keycode::Escape, flags));
     EXPECT_FALSE(model().visible());
     for (const Request& r : takeRequests()) EXPECT_NE(r.target, "B") << r.what;
     desktop.holdModifiers(0);
   }
 }
 
-TEST_F(SwitcherHotkeysTest, CommandQAsksTheSelectedApplicationToQuitAndKeepsThePanel) {
+TEST_F(PanelShortcutsTest, CommandQAsksTheSelectedApplicationToQuitAndKeepsThePanel) {
   showWithSecondSelected();
-  EXPECT_TRUE(SwitcherHotkeys::handle(keycode::Q, modifier::Command));
+  EXPECT_TRUE(PanelShortcuts::handle(keycode::Q, modifier::Command));
   EXPECT_THAT(takeRequests(), ::testing::Contains(Request{"terminate", "B"}));
   EXPECT_TRUE(model().visible());
 }
 
-TEST_F(SwitcherHotkeysTest, OtherKeysAreLeftToThePanel) {
+TEST_F(PanelShortcutsTest, OtherKeysAreLeftToThePanel) {
   showWithSecondSelected();
   for (auto [key, flags] :
        {std::pair{keycode::Escape, ModifierFlags{0}}, std::pair{keycode::Q, ModifierFlags{0}},
         std::pair{keycode::LeftArrow, modifier::Command}}) {
-    EXPECT_FALSE(SwitcherHotkeys::handle(key, flags)) << key;
+    EXPECT_FALSE(PanelShortcuts::handle(key, flags)) << key;
   }
   EXPECT_TRUE(model().visible());
   EXPECT_TRUE(takeRequests().empty());

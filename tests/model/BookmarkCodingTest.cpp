@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/BookmarkCoding.h"
+#include "model/BookmarkCoding.h"
 
 namespace hv {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/BookmarkCore.h"
-#include "app/WindowsCore.h"
-#include "tests/app/ModelsFixture.h"
+#include "model/BookmarkCore.h"
+#include "model/WindowsCore.h"
+#include "tests/model/ModelsFixture.h"
 
 namespace hv {
 namespace {

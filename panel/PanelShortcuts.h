@@ -6,9 +6,9 @@ namespace hv {
 
 // The switcher panel's own keyboard shortcuts: Command-Q quits the selected application; Command-Escape
 // and Option-Escape close the switcher without activating anything.
-class SwitcherHotkeys {
+class PanelShortcuts {
  public:
-  SwitcherHotkeys() = delete;
+  PanelShortcuts() = delete;
   // True when the key was one of the shortcuts (it is then used up).
   static bool handle(int keyCode, ModifierFlags flags);
 };

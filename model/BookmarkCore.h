@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Bookmark.h"
+#include "model/Bookmark.h"
 
 namespace hv {
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/Bookmark.h"
+#include "model/Bookmark.h"
+#include "model/RunningApplication.h"
+#include "model/RunningWindow.h"
+#include "model/WindowAXUI.h"
 #include "platform/Published.h"
 #include "platform/Types.h"
 #include "platform/UserDefaults.h"
-#include "switcher/RunningApplication.h"
-#include "switcher/RunningWindow.h"
-#include "switcher/WindowAXUI.h"
 
 namespace hv {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/BookmarkCoding.h"
-#include "tests/app/ModelsFixture.h"
+#include "model/BookmarkCoding.h"
+#include "tests/model/ModelsFixture.h"
 
 namespace hv {
 namespace {

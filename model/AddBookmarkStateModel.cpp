@@ -1,8 +1,8 @@
-#include "app/AddBookmarkStateModel.h"
+#include "model/AddBookmarkStateModel.h"
 
 #include <QRandomGenerator>
 
-#include "app/SwitcherModel.h"
+#include "model/SwitcherModel.h"
 
 namespace hv {
 namespace {

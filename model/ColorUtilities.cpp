@@ -1,4 +1,4 @@
-#include "app/ColorUtilities.h"
+#include "model/ColorUtilities.h"
 
 #include <QFile>
 #include <QGuiApplication>

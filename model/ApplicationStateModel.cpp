@@ -1,4 +1,4 @@
-#include "app/ApplicationStateModel.h"
+#include "model/ApplicationStateModel.h"
 
 namespace hv {
 

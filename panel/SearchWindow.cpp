@@ -1,4 +1,4 @@
-#include "switcher/SearchWindow.h"
+#include "panel/SearchWindow.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/Models.h"
+#include "model/Models.h"
 
 #include "platform/SharedInstance.h"
 

@@ -1,11 +1,11 @@
-#include "panel/SwitcherHotkeys.h"
+#include "panel/PanelShortcuts.h"
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {
 
-bool SwitcherHotkeys::handle(int keyCode, ModifierFlags flags) {
+bool PanelShortcuts::handle(int keyCode, ModifierFlags flags) {
   if (keyCode == keycode::Q && (flags & modifier::Command)) {
     if (const auto application = Models::shared().switcherModel.activeApp()) {
       SwitcherCore::quitApplication(*application);

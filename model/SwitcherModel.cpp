@@ -1,11 +1,11 @@
-#include "app/SwitcherModel.h"
+#include "model/SwitcherModel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
 
-#include "app/BookmarkCoding.h"
+#include "model/BookmarkCoding.h"
 
 namespace hv {
 namespace {

@@ -1,10 +1,10 @@
-#include "app/BookmarkCore.h"
+#include "model/BookmarkCore.h"
 
 #include <algorithm>
 #include <iostream>
 
-#include "app/Models.h"
-#include "app/WindowsCore.h"
+#include "model/Models.h"
+#include "model/WindowsCore.h"
 
 namespace hv {
 

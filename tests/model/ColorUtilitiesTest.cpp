@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ColorUtilities.h"
+#include "model/ColorUtilities.h"
 
 namespace hv {
 namespace {

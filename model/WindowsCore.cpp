@@ -1,4 +1,4 @@
-#include "app/WindowsCore.h"
+#include "model/WindowsCore.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/app/ModelsFixture.h"
+#include "tests/model/ModelsFixture.h"
 
 namespace hv {
 

@@ -8,10 +8,10 @@
 #include <csignal>
 
 #include "app/HalverdineApp.h"
-#include "app/Models.h"
+#include "model/Models.h"
+#include "panel/SearchWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/QtApplicationShell.h"
-#include "switcher/SearchWindow.h"
 #include "switcher/SwitcherCore.h"
 
 namespace hv {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Models.h"
+#include "model/Models.h"
 #include "platform/fake/FakePlatform.h"
 
 namespace hv {

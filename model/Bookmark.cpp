@@ -1,4 +1,4 @@
-#include "app/Bookmark.h"
+#include "model/Bookmark.h"
 
 #include <QHashFunctions>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "app/BookmarkCoding.h"
+#include "model/BookmarkCoding.h"
 
 namespace hv::bookmark_coding {
 namespace {
