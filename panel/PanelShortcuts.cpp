@@ -1,5 +1,6 @@
 #include "panel/PanelShortcuts.h"
 
+#include "model/BookmarkCore.h"
 #include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
@@ -16,7 +17,18 @@ bool PanelShortcuts::handle(int keyCode, ModifierFlags flags) {
     SwitcherCore::hidePanels(false);
     return true;
   }
+  if (keyCode == keycode::Return && (flags & modifier::Command)) {
+    addBookmark();
+    return true;
+  }
   return false;
+}
+
+void PanelShortcuts::addBookmark() {
+  Models& models = Models::shared();
+  if (static_cast<int>(models.switcherModel.bookmarks().size()) >= models.addBookmarkStateModel.limit) return;
+  SwitcherCore::hidePanels(false);
+  BookmarkCore::openAddBookmark();
 }
 
 }  // namespace hv

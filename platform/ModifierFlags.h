@@ -25,6 +25,7 @@ inline constexpr int Control = 4096;
 namespace keycode {
 inline constexpr int Section = 10;
 inline constexpr int Q = 12;
+inline constexpr int Return = 36;
 inline constexpr int Tab = 48;
 inline constexpr int Grave = 50;
 inline constexpr int Escape = 53;

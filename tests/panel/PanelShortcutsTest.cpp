@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "model/Bookmark.h"
+#include "model/WindowsCore.h"
 #include "panel/PanelShortcuts.h"
 #include "tests/switcher/SwitcherFixture.h"
 
@@ -43,11 +45,38 @@ TEST_F(PanelShortcutsTest, CommandQAsksTheSelectedApplicationToQuitAndKeepsThePa
   EXPECT_TRUE(model().visible());
 }
 
+class RecordingOpener : public WindowsCore {
+ public:
+  RecordingOpener() { WindowsCore::install(this); }
+  ~RecordingOpener() override { WindowsCore::install(nullptr); }
+  void showAddBookmarkWindow() override { ++editorOpened; }
+  int editorOpened = 0;
+};
+
+TEST_F(PanelShortcutsTest, CommandReturnOpensTheEditorUnlessTheListIsFull) {
+  for (int count : {47, 48}) {
+    dropEngine();
+    fake.workspace.applications.clear();
+    std::vector<BookmarkPtr> bookmarks;
+    for (int i = 0; i < count; ++i)
+      bookmarks.push_back(
+          Bookmark::make(BookmarkType::LinkType, "b" + std::to_string(i), "https://example.com"));
+    model().bookmarks = bookmarks;
+    showWithSecondSelected();
+    RecordingOpener opener;
+    EXPECT_TRUE(PanelShortcuts::handle(keycode::Return, modifier::Command)) << count;
+    EXPECT_EQ(opener.editorOpened, count < 48 ? 1 : 0) << count;
+    EXPECT_EQ(model().visible(), count >= 48) << count;
+    for (const Request& r : takeRequests()) EXPECT_NE(r.target, "B") << r.what;
+    desktop.holdModifiers(0);
+  }
+}
+
 TEST_F(PanelShortcutsTest, OtherKeysAreLeftToThePanel) {
   showWithSecondSelected();
   for (auto [key, flags] :
        {std::pair{keycode::Escape, ModifierFlags{0}}, std::pair{keycode::Q, ModifierFlags{0}},
-        std::pair{keycode::LeftArrow, modifier::Command}}) {
+        std::pair{keycode::Return, ModifierFlags{0}}, std::pair{keycode::LeftArrow, modifier::Command}}) {
     EXPECT_FALSE(PanelShortcuts::handle(key, flags)) << key;
   }
   EXPECT_TRUE(model().visible());
