@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSizeF>
+#include <QString>
+
+namespace hv::kit {
+
+// The program's own images, by the names the views use ("settings-icon@switcher", "tray-logo"). Each is
+// an SVG under resources/<folder>/<name>.svg, compiled in with hv_add_images() and found at
+// ":/images/<name>.svg".
+QString imagePath(const QString& name);
+
+// The image drawn at `size` (logical pixels) for the device pixel ratio given; a null pixmap when the
+// image does not exist.
+QPixmap image(const QString& name, QSizeF size, qreal devicePixelRatio = 1.0);
+
+}  // namespace hv::kit
