@@ -49,7 +49,8 @@ class X11Platform {
 
  private:
   std::unique_ptr<X11Connection> desktopConnection_;
-  std::unique_ptr<X11Connection> workerConnection_;
+  // Images only: no read of the main thread ever waits behind one.
+  std::unique_ptr<X11Connection> captureConnection_;
   QtMainQueue mainQueue_;
   QtBackgroundQueue background_;
   PlistUserDefaults defaults_;
