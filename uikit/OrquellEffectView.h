@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/Color.h"
 #include "platform/Signal.h"
 #include "uikit/Environment.h"
 
@@ -36,6 +37,8 @@ class OrquellEffectView : public QWidget {
   void setColorScheme(ColorScheme scheme);
   // Whether the material lets what lies behind show through, here and now.
   bool isTranslucent() const;
+  // The colour the material paints here and now: its tint, opaque where it cannot be translucent.
+  hv::Color materialTint() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
