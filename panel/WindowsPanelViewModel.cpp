@@ -44,7 +44,13 @@ WindowsPanelViewModel::WindowsPanelViewModel(SwitcherModel& model, MainQueue& qu
       activeAppThrottle_(queue, kThrottle, [this](const RunningApplicationPtr& app) {
         const bool changed = !sameEntry(activeApp(), app);
         activeApp = app;
-        if (changed) activeAppChanged();
+        if (!changed) return;
+        activeAppChanged();
+        // One step that selected the application and one of its windows (a hover over its card)
+        // reaches the strip window first, application second: taken together, the application's
+        // change first, so the strip shows the chosen window instead of hiding behind it.
+        if (activeWindow() && app && activeWindow()->owner == app->app.processIdentifier)
+          activeWindowChanged(activeWindow());
       }) {
   cancellables_.push_back(
       model.activeApp.sink([this](const RunningApplicationPtr& app) { activeAppThrottle_.input(app); }));

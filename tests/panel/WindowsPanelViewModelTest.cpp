@@ -140,6 +140,22 @@ TEST_F(WindowsPanelViewModelTest, TheActiveWindowShowsOrHidesTheStrip) {
   EXPECT_EQ(strip().windowsOpacity(), 0);
 }
 
+// A hover selects an application and its first window in one step; the window reaches the strip before
+// the application does. The strip then shows that window rather than hiding and waiting.
+TEST_F(WindowsPanelViewModelTest, AnApplicationAndItsWindowChosenTogetherShowTheStrip) {
+  select(b);
+  advance(10);
+  model().windows = {windowOf(1, 10), windowOf(1, 11), windowOf(2, 20)};
+  model().setActiveApplication(a);
+  model().setActiveWindow(windowOf(1, 10));
+  advance(10);
+  EXPECT_EQ(strip().windowsOpacity(), 1);
+  EXPECT_FALSE(strip().isWaiting());
+  advance(1000);
+  EXPECT_EQ(strip().windowsOpacity(), 1);
+  EXPECT_EQ(selectedWindow(), 10u);
+}
+
 TEST_F(WindowsPanelViewModelTest, TilesAtTheEndsFollowTheDirectionAndTheWindowsOnlyMode) {
   struct Case {
     HorizontalAlignment direction;
