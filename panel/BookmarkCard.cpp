@@ -93,6 +93,13 @@ void BookmarkCard::setEnableToolbar(bool enableToolbar) {
   editButton_->setVisible(enableToolbar);
 }
 
+void BookmarkCard::setHidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  toolbar_->setVisible(!hidden);
+  update();
+}
+
 bool BookmarkCard::toolbarTakesClicks() const {
   return !toolbar_->testAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -159,6 +166,7 @@ QPixmap BookmarkCard::dragImage(const BookmarkPtr& bookmark, const QWidget& cont
 }
 
 void BookmarkCard::paintEvent(QPaintEvent*) {
+  if (hidden_) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -34,6 +34,9 @@ class BookmarkCard : public QWidget {
   // Any change hides a shown toolbar at once.
   void setDisableHover(bool disableHover);
   void setEnableToolbar(bool enableToolbar);
+  // The card keeps its place but draws nothing (while it is dragged elsewhere).
+  void setHidden(bool hidden);
+  bool isHidden() const { return hidden_; }
 
   // Where the toolbar stands: its opacity goes to 1 after the delay, back to 0 at once.
   double opacityToolbar() const { return opacityToolbar_; }
@@ -65,6 +68,7 @@ class BookmarkCard : public QWidget {
   bool active_ = false;
   bool disableHover_ = false;
   bool enableToolbar_ = true;
+  bool hidden_ = false;
   double opacityToolbar_ = 0;
   QWidget* toolbar_;
   QGraphicsOpacityEffect* toolbarOpacity_;

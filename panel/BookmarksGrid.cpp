@@ -272,7 +272,7 @@ void BookmarksGrid::updateCardLooks() {
     const std::string& uid = card->bookmark()->uid;
     card->setActive(active && active->uid == uid);
     card->setDisableHover(disableHover);
-    card->setVisible(drag_ != uid);
+    card->setHidden(drag_ == uid);
   }
 }
 

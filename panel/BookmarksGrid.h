@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -13,7 +13,6 @@
 #include "model/SwitcherModel.h"
 #include "panel/BookmarksGridLayout.h"
 #include "platform/Screens.h"
-
 
 namespace hv {
 
