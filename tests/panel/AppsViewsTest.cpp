@@ -57,6 +57,10 @@ class AppsViewsTest : public AppsFixture {
     advance(ms);
     QApplication::processEvents();
   }
+  // The strip's fade-in is a real animation: wait for its end, however busy the machine is.
+  void waitForStrip() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return row->windowsStrip()->shownOpacity() == 1.0; }, 5000));
+  }
   ApplicationCard* cardOf(const std::string& name) {
     for (ApplicationCard* c : row->cards())
       if (c->application()->app.localizedName == name) return c;
@@ -132,7 +136,7 @@ TEST_F(AppsViewsTest, TheStripShowsTheSelectedApplicationsWindowsAndKeepsCardsBy
   moveOver(root, {5, 5});
   moveOver(cardOf("B"), {60, 60});
   settle();
-  QTest::qWait(WindowsPanelView::kFadeInMs + 50);
+  waitForStrip();
   WindowsPanelView* strip = row->windowsStrip();
   ASSERT_EQ(selection(), "window:B3");
   ASSERT_TRUE(strip->isVisible());
@@ -168,7 +172,7 @@ TEST_F(AppsViewsTest, HidingTheStripSelectsNothing) {
   moveOver(root, {5, 5});
   moveOver(cardOf("B"), {60, 60});
   settle();
-  QTest::qWait(WindowsPanelView::kFadeInMs + 50);
+  waitForStrip();
   WindowCard* second = row->windowsStrip()->cards()[1];
   moveOver(second, {20, 20});
   ASSERT_EQ(selection(), "window:B2");
@@ -185,7 +189,7 @@ TEST_F(AppsViewsTest, AWindowThatCannotBeRaisedBringsItsApplicationForward) {
   moveOver(root, {5, 5});
   moveOver(cardOf("B"), {60, 60});
   settle();
-  QTest::qWait(WindowsPanelView::kFadeInMs + 50);
+  waitForStrip();
   model().windowsAXUI = {};
   settle();
   WindowCard* first = row->windowsStrip()->cards().front();
