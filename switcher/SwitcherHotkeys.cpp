@@ -100,6 +100,9 @@ void SwitcherCore::onHotkeyDown(const std::function<void()>& move) {
     return;
   }
   refreshWindowList();
+  // From what the desktop knows now, so that a window opened just before the press can be activated at
+  // its release.
+  loadWindowsAXUI(std::nullopt);
   reloadApplicationsAndShow(move);
 }
 

@@ -66,6 +66,12 @@ WindowCapture::WindowCapture(X11Connection& x) : x_(x) {
     auto version = reply(xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
     composite_ = version && (version->major_version > 0 || version->minor_version >= 2);
   }
+  works_ = composite_;
+  if (!works_) {
+    auto image = reply(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_.root(), 0, 0, 1, 1, ~0u), nullptr));
+    works_ = image && toImage(image.get(), 1, 1).has_value();
+  }
   const auto* render = xcb_get_extension_data(c, &xcb_render_id);
   if (!render || !render->present) return;
   auto version = reply(xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr));
@@ -99,17 +105,6 @@ std::uint32_t WindowCapture::pictFormat(xcb_visualid_t visual) const {
     if (v == visual) return format;
   }
   return 0;
-}
-
-bool WindowCapture::works() const {
-  std::lock_guard lock(mutex_);
-  if (!works_) {
-    xcb_connection_t* c = x_.get();
-    auto image = reply(xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_.root(), 0, 0, 1, 1, ~0u), nullptr));
-    works_ = composite_ || (image && toImage(image.get(), 1, 1).has_value());
-  }
-  return *works_;
 }
 
 void WindowCapture::release() {

@@ -34,8 +34,8 @@ class WindowCapture {
   std::optional<QImage> capture(xcb_window_t window) const;
   // The windows, each at most `maxHeight` pixels high, in the order given.
   std::vector<std::optional<QImage>> capture(const std::vector<xcb_window_t>& windows, int maxHeight) const;
-  // Whether window contents can be read at all on this server (asked once).
-  bool works() const;
+  // Whether window contents can be read at all on this server (asked once, when built).
+  bool works() const { return works_; }
   // Ends the redirection (at once, or when the capture under way ends).
   void release();
 
@@ -58,7 +58,7 @@ class WindowCapture {
   std::uint32_t rgb24_ = 0;
   mutable std::mutex mutex_;
   mutable bool redirected_ = false;
-  mutable std::optional<bool> works_;
+  bool works_ = false;
   mutable std::atomic<bool> releaseWanted_{false};
 };
 

@@ -29,7 +29,14 @@ X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
   x_.deliverEvents([this](const xcb_generic_event_t& event) {
     if (cache_.onEvent(event) && !batch_.isActive()) batch_.start();
   });
-  // The first comparison only records the state, once the program is running.
+  // Only the client list is read now (one small reply, whatever the number of windows): applications
+  // that appear before the first comparison are still reported as launched.
+  auto list = x_.property(x_.root(), x_.atoms().NET_CLIENT_LIST, 1 << 16);
+  auto active = x_.property(x_.root(), x_.atoms().NET_ACTIVE_WINDOW);
+  if (const auto windows = list.words(XCB_ATOM_WINDOW))
+    windowsAtStart_.insert(windows->begin(), windows->end());
+  if (const auto window = active.words(XCB_ATOM_WINDOW); window && window->size() == 1)
+    activeAtStart_ = window->front();
   batch_.start();
 }
 
@@ -116,6 +123,15 @@ void X11Desktop::refresh() {
   const auto desktop = state()->currentDesktop;
   std::erase_if(launchDates_, [&](const auto& entry) { return !find(now, entry.first); });
   if (!applications_) {
+    for (const auto& app : now) {
+      const auto known = [&](xcb_window_t w) { return windowsAtStart_.count(w) > 0; };
+      if (std::none_of(app.windows.begin(), app.windows.end(), known)) launched.send(app.info);
+    }
+    windowsAtStart_.clear();
+    const auto active = state()->activeWindow;
+    if (owner && active && *active != activeAtStart_) {
+      if (const Application* app = find(now, *owner)) activated.send(app->info);
+    }
     applications_ = std::move(now);
     activeOwner_ = owner;
     desktop_ = desktop;

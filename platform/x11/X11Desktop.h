@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -66,8 +67,11 @@ class X11Desktop {
   const std::thread::id mainThread_ = std::this_thread::get_id();
   GroupingContext context_;
   QTimer batch_;
-  // The last state compared; none before the first comparison.
+  // The last state compared; none before the first comparison, which takes the client windows listed
+  // when this was built as the earlier state.
   std::optional<std::vector<Application>> applications_;
+  std::set<xcb_window_t> windowsAtStart_;
+  xcb_window_t activeAtStart_ = XCB_NONE;
   std::optional<Pid> activeOwner_;
   std::uint32_t desktop_ = 0;
   // A process's start time never changes: read once per running process.
