@@ -13,6 +13,14 @@
 
 namespace hv {
 
+// An installed application as the desktop's launcher knows it.
+struct InstalledApplication {
+  std::string bundleIdentifier;  // the desktop-entry id
+  std::string name;
+  QUrl url;  // its desktop entry (an application URL for openApplication)
+  friend bool operator==(const InstalledApplication&, const InstalledApplication&) = default;
+};
+
 // The running applications and the desktop's launcher. Signals are delivered on the main thread.
 class Workspace {
  public:
@@ -29,10 +37,14 @@ class Workspace {
   // the active one, so that it never undoes a switch the user made meanwhile.
   virtual void activate(const RunningApplicationInfo& application, bool ignoringOtherApps) = 0;
   virtual void unhide(const RunningApplicationInfo& application) = 0;
-  // Opens (launches or activates) the application, file or folder at a file URL.
+  // Opens (launches, or activates when it runs) the application at a file URL: a desktop entry, or a
+  // program the user chose as an application. Anything else goes to the desktop's handler, as openURL.
   virtual void openApplication(const QUrl& url) = 0;
-  // Opens a URL with the desktop's handler.
+  // Opens a URL with the desktop's handler: files and folders with the application for their type, links
+  // with the one for their scheme. A file is never run, executable or not.
   virtual void openURL(const QUrl& url) = 0;
+  // The application the desktop opens this file or folder with by default (by its type), if any.
+  virtual std::optional<InstalledApplication> defaultApplicationForFile(const QString& path) const = 0;
   // Asks the application politely to quit (closes its windows); never a signal.
   virtual void terminate(const RunningApplicationInfo& application) = 0;
   // The icon of a file or application at `size` pixels, if the desktop has one.

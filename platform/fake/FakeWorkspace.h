@@ -14,6 +14,8 @@ class FakeWorkspace : public Workspace {
   std::vector<RunningApplicationInfo> applications;
   std::optional<Pid> menuBarOwner;
   std::map<std::string, QUrl> applicationUrls;
+  // The default application of each file path the test names.
+  std::map<QString, InstalledApplication> defaultApplications;
 
   struct Request {
     std::string
@@ -49,6 +51,11 @@ class FakeWorkspace : public Workspace {
     requests.push_back({"open application", url.toString().toStdString()});
   }
   void openURL(const QUrl& url) override { requests.push_back({"open url", url.toString().toStdString()}); }
+  std::optional<InstalledApplication> defaultApplicationForFile(const QString& path) const override {
+    const auto found = defaultApplications.find(path);
+    if (found == defaultApplications.end()) return std::nullopt;
+    return found->second;
+  }
   void terminate(const RunningApplicationInfo& a) override {
     requests.push_back({"terminate", a.localizedName});
   }

@@ -18,6 +18,7 @@ class X11Workspace : public Workspace {
   void unhide(const RunningApplicationInfo& application) override;
   void openApplication(const QUrl& url) override;
   void openURL(const QUrl& url) override;
+  std::optional<InstalledApplication> defaultApplicationForFile(const QString& path) const override;
   void terminate(const RunningApplicationInfo& application) override;
   std::optional<QImage> iconForFile(const QString& path, int size) const override;
 
@@ -27,7 +28,6 @@ class X11Workspace : public Workspace {
   // A running application of that desktop entry. Several processes can share one (two terminals): then
   // the one we brought forward last, so that opening its entry right after activating it keeps it.
   std::optional<Application> runningWithEntry(const QString& entryPath) const;
-  void launch(const DesktopEntry& entry);
 
   X11Desktop* desktop_;
   DesktopEntries& entries_;
