@@ -13,14 +13,6 @@
 
 namespace hv {
 
-// An installed application as the desktop's launcher knows it.
-struct InstalledApplication {
-  std::string bundleIdentifier;  // the desktop-entry id
-  std::string name;
-  QUrl url;  // its desktop entry (an application URL for openApplication)
-  friend bool operator==(const InstalledApplication&, const InstalledApplication&) = default;
-};
-
 // The running applications and the desktop's launcher. Signals are delivered on the main thread.
 class Workspace {
  public:
@@ -43,12 +35,16 @@ class Workspace {
   // Opens a URL with the desktop's handler: files and folders with the application for their type, links
   // with the one for their scheme. A file is never run, executable or not.
   virtual void openURL(const QUrl& url) = 0;
-  // The application the desktop opens this file or folder with by default (by its type), if any.
-  virtual std::optional<InstalledApplication> defaultApplicationForFile(const QString& path) const = 0;
   // Asks the application politely to quit (closes its windows); never a signal.
   virtual void terminate(const RunningApplicationInfo& application) = 0;
   // The icon of a file or application at `size` pixels, if the desktop has one.
   virtual std::optional<QImage> iconForFile(const QString& path, int size) const = 0;
+  // The name of the desktop entry at `path` when it is a readable entry of an application (empty when it
+  // names none); none for any other file.
+  virtual std::optional<std::string> applicationEntryName(const QString& path) const = 0;
+  // The desktop entry of the application that opens the file or folder by default (the user's choice for
+  // its type, as the desktop keeps it); none when no application does.
+  virtual std::optional<QUrl> defaultApplicationForFile(const QString& path) const = 0;
 
   Signal<std::optional<RunningApplicationInfo>> didLaunchApplication;
   Signal<std::optional<RunningApplicationInfo>> didTerminateApplication;

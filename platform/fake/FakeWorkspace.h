@@ -14,8 +14,9 @@ class FakeWorkspace : public Workspace {
   std::vector<RunningApplicationInfo> applications;
   std::optional<Pid> menuBarOwner;
   std::map<std::string, QUrl> applicationUrls;
-  // The default application of each file path the test names.
-  std::map<QString, InstalledApplication> defaultApplications;
+  // Desktop entries of applications by path, with their names; and the default opener by file suffix.
+  std::map<QString, std::string> applicationEntries;
+  std::map<QString, QUrl> defaultApplications;
 
   struct Request {
     std::string
@@ -51,11 +52,6 @@ class FakeWorkspace : public Workspace {
     requests.push_back({"open application", url.toString().toStdString()});
   }
   void openURL(const QUrl& url) override { requests.push_back({"open url", url.toString().toStdString()}); }
-  std::optional<InstalledApplication> defaultApplicationForFile(const QString& path) const override {
-    const auto found = defaultApplications.find(path);
-    if (found == defaultApplications.end()) return std::nullopt;
-    return found->second;
-  }
   void terminate(const RunningApplicationInfo& a) override {
     requests.push_back({"terminate", a.localizedName});
   }
@@ -63,6 +59,16 @@ class FakeWorkspace : public Workspace {
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::gray);
     return icon;
+  }
+  std::optional<std::string> applicationEntryName(const QString& path) const override {
+    auto it = applicationEntries.find(path);
+    if (it == applicationEntries.end()) return std::nullopt;
+    return it->second;
+  }
+  std::optional<QUrl> defaultApplicationForFile(const QString& path) const override {
+    auto it = defaultApplications.find(path.section(QLatin1Char('.'), -1));
+    if (it == defaultApplications.end()) return std::nullopt;
+    return it->second;
   }
 };
 

@@ -138,12 +138,6 @@ void X11Workspace::openURL(const QUrl& url) {
     report(qPrintable("nothing opens (" + error + ")"), url.toString());
 }
 
-std::optional<InstalledApplication> X11Workspace::defaultApplicationForFile(const QString& path) const {
-  const auto entry = x11::defaultApplicationForFile(path);
-  if (!entry) return std::nullopt;
-  return InstalledApplication{entry->id.toStdString(), entry->name.toStdString(), entry->url()};
-}
-
 void X11Workspace::terminate(const RunningApplicationInfo& application) {
   if (!desktop_) return;
   for (const auto& client : windowsOf(application.processIdentifier)) desktop_->closeWindow(client.window);
@@ -164,6 +158,18 @@ std::optional<QImage> X11Workspace::iconForFile(const QString& path, int size) c
   const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
   if (auto image = themeIcon(type.iconName(), size)) return image;
   return themeIcon(type.genericIconName(), size);
+}
+
+std::optional<std::string> X11Workspace::applicationEntryName(const QString& path) const {
+  const auto entry = loadApplicationEntry(path, QFileInfo(path).completeBaseName());
+  if (!entry) return std::nullopt;
+  return entry->name.toStdString();
+}
+
+std::optional<QUrl> X11Workspace::defaultApplicationForFile(const QString& path) const {
+  const auto entry = x11::defaultApplicationForFile(path);
+  if (!entry) return std::nullopt;
+  return entry->url();
 }
 
 }  // namespace hv::x11

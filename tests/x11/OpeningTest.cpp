@@ -103,9 +103,9 @@ TEST_F(OpeningTest, FoldersGoToTheirApplicationAndApplicationEntriesLaunch) {
 TEST_F(OpeningTest, TheDefaultApplicationOfAFileIsNamedInTheUsersLanguage) {
   const auto opener = workspace.defaultApplicationForFile(work + "/script.sh");
   ASSERT_TRUE(opener);
-  EXPECT_EQ(opener->bundleIdentifier, "opener");
-  EXPECT_EQ(opener->name, "Oeffner");
-  EXPECT_EQ(opener->url, QUrl::fromLocalFile(privateDesktop() + "/data/applications/opener.desktop"));
+  EXPECT_EQ(*opener, QUrl::fromLocalFile(privateDesktop() + "/data/applications/opener.desktop"));
+  EXPECT_EQ(workspace.applicationEntryName(opener->toLocalFile()), "Oeffner");
+  EXPECT_EQ(workspace.defaultApplicationForFile(work + "/folder"), opener);
   writeFile(work + "/notes.unknown-type", "\x01\x02\x03");
   EXPECT_FALSE(workspace.defaultApplicationForFile(work + "/notes.unknown-type"));
 }
