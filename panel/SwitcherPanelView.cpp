@@ -74,11 +74,12 @@ SwitcherPanelView::SwitcherPanelView(QWidget* parent)
           [] { Models::shared().switcherModel.mode = SwitcherMode::EditHorizontalQuantity; }, this)),
       add_(new IconButton(
           QSize(kBarIcon, kBarIcon), QStringLiteral("add-small@swithcer"), {},
-          [] { PanelShortcuts::addBookmark(); }, this)) {
+          [] { PanelShortcuts::addBookmark(); }, this)),
+      updateLater_(*this, [this] { updateContent(); }) {
   effect_->setShape([this](const QRectF&) { return cardShape(); });
   settings_->onHover = [this](bool inside) { viewModel_.hoverSettings = inside; };
   add_->onHover = [this](bool inside) { viewModel_.hoverSmallAdd = inside; };
-  willChange_ = viewModel_.objectWillChange.connect([this] { scheduleUpdate(); });
+  willChange_ = viewModel_.objectWillChange.connect([this] { updateLater_.request(); });
   updateContent();
 }
 
@@ -126,18 +127,6 @@ bool SwitcherPanelView::event(QEvent* event) {
 void SwitcherPanelView::mousePressEvent(QMouseEvent* event) {
   // The card takes every click that lands on it, so none reaches the screen behind it.
   event->accept();
-}
-
-void SwitcherPanelView::scheduleUpdate() {
-  if (updatePending_) return;
-  updatePending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        updatePending_ = false;
-        updateContent();
-      },
-      Qt::QueuedConnection);
 }
 
 // The grid and the add tile take turns as the list becomes empty or stops being empty; a grid built

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "model/SwitcherModel.h"
+#include "panel/DeferredUpdate.h"
 
 namespace hv {
 
@@ -69,7 +70,6 @@ class SwitcherPanelView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void scheduleUpdate();
   void updateContent();
   void updateBottomBar();
   void layoutChildren();
@@ -83,7 +83,7 @@ class SwitcherPanelView : public QWidget {
   IconButton* settings_;
   IconButton* add_;
   qreal screenHeight_ = 0;
-  bool updatePending_ = false;
+  DeferredUpdate updateLater_;
   Subscription willChange_;
 };
 
