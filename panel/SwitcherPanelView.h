@@ -8,6 +8,7 @@
 
 namespace hv {
 
+class ActiveApps;
 class BookmarksGrid;
 class EffectView;
 class IconButton;
@@ -47,7 +48,7 @@ class SwitcherPanelView : public QWidget {
   explicit SwitcherPanelView(QWidget* parent = nullptr);
 
   ViewModel& viewModel() { return viewModel_; }
-  QWidget* applicationsRow() const { return apps_; }
+  ActiveApps* applicationsRow() const { return apps_; }
   BookmarksGrid* grid() const { return grid_; }
   LargeAddBookmarkView* addTile() const { return tile_; }
   IconButton* settingsButton() const { return settings_; }
@@ -77,7 +78,7 @@ class SwitcherPanelView : public QWidget {
   ViewModel viewModel_;
   EffectView* effect_;
   QWidget* fill_;
-  QWidget* apps_;
+  ActiveApps* apps_;
   BookmarksGrid* grid_ = nullptr;
   LargeAddBookmarkView* tile_ = nullptr;
   IconButton* settings_;
