@@ -5,6 +5,7 @@
 
 #include "app/HalverdineApp.h"
 #include "panel/PanelShortcuts.h"
+#include "uikit/Environment.h"
 
 namespace hv {
 namespace {
@@ -24,6 +25,7 @@ SearchWindow* panelForKeys() {
 }  // namespace
 
 X11Session::X11Session() : x11_(panels_) {
+  subscriptions_.push_back(kit::followDesktopColorScheme());
   subscriptions_.push_back(x11_.connectionLost.connect([this] { x11_.platform().application.terminate(); }));
   subscriptions_.push_back(x11_.keyGrabber().keyboardKeyDown.connect(
       [this](int code, ModifierFlags flags) { onKeyDown(code, flags); }));

@@ -24,6 +24,9 @@ class Workspace {
   virtual std::optional<RunningApplicationInfo> menuBarOwningApplication() const = 0;
   // The .desktop file of an application id, when the desktop knows one.
   virtual std::optional<QUrl> urlForApplication(const std::string& bundleIdentifier) const = 0;
+  // The .desktop file of the application that opens the file by default, when one is installed. It may
+  // read the file and the desktop's associations: safe from any thread, and meant for the background.
+  virtual std::optional<QUrl> urlForApplicationToOpen(const QString& filePath) const = 0;
 
   // Brings the application forward. Without `ignoringOtherApps` this acts only while our own program is
   // the active one, so that it never undoes a switch the user made meanwhile.

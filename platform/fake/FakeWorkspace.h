@@ -14,6 +14,8 @@ class FakeWorkspace : public Workspace {
   std::vector<RunningApplicationInfo> applications;
   std::optional<Pid> menuBarOwner;
   std::map<std::string, QUrl> applicationUrls;
+  // File path -> the .desktop file of the application that opens it.
+  std::map<QString, QUrl> openers;
 
   struct Request {
     std::string
@@ -33,6 +35,11 @@ class FakeWorkspace : public Workspace {
   std::optional<QUrl> urlForApplication(const std::string& bundleIdentifier) const override {
     auto it = applicationUrls.find(bundleIdentifier);
     if (it == applicationUrls.end()) return std::nullopt;
+    return it->second;
+  }
+  std::optional<QUrl> urlForApplicationToOpen(const QString& filePath) const override {
+    auto it = openers.find(filePath);
+    if (it == openers.end()) return std::nullopt;
     return it->second;
   }
   // Activating ignoring other applications takes effect at once: the application owns the menu bar and

@@ -35,7 +35,7 @@ bool hasState(const ClientWindow& client, xcb_atom_t state) {
 }  // namespace
 
 X11Workspace::X11Workspace(X11Desktop* desktop, DesktopEntries& entries, Pid ownPid)
-    : desktop_(desktop), entries_(entries), ownPid_(ownPid) {
+    : desktop_(desktop), entries_(entries), mimeDefaults_(MimeDefaults::standard(entries)), ownPid_(ownPid) {
   if (!desktop_) return;
   subscriptions_.push_back(
       desktop_->launched.connect([this](const auto& info) { didLaunchApplication.send(info); }));
@@ -63,6 +63,11 @@ std::optional<RunningApplicationInfo> X11Workspace::menuBarOwningApplication() c
 
 std::optional<QUrl> X11Workspace::urlForApplication(const std::string& bundleIdentifier) const {
   if (const auto entry = entries_.byId(QString::fromStdString(bundleIdentifier))) return entry->url();
+  return std::nullopt;
+}
+
+std::optional<QUrl> X11Workspace::urlForApplicationToOpen(const QString& filePath) const {
+  if (const auto entry = mimeDefaults_.applicationFor(filePath)) return entry->url();
   return std::nullopt;
 }
 

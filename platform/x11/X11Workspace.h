@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Workspace.h"
+#include "platform/x11/MimeDefaults.h"
 #include "platform/x11/X11Desktop.h"
 
 namespace hv::x11 {
@@ -14,6 +15,7 @@ class X11Workspace : public Workspace {
   std::vector<RunningApplicationInfo> runningApplications() const override;
   std::optional<RunningApplicationInfo> menuBarOwningApplication() const override;
   std::optional<QUrl> urlForApplication(const std::string& bundleIdentifier) const override;
+  std::optional<QUrl> urlForApplicationToOpen(const QString& filePath) const override;
   void activate(const RunningApplicationInfo& application, bool ignoringOtherApps) override;
   void unhide(const RunningApplicationInfo& application) override;
   void openApplication(const QUrl& url) override;
@@ -31,6 +33,7 @@ class X11Workspace : public Workspace {
 
   X11Desktop* desktop_;
   DesktopEntries& entries_;
+  MimeDefaults mimeDefaults_;
   Pid ownPid_;
   std::optional<Pid> lastActivated_;
   Cancellables subscriptions_;
