@@ -9,15 +9,11 @@
 //   BM_ReleaseToActivation  Super let go, to the chosen window active (PropertyNotify of
 //                           _NET_ACTIVE_WINDOW on the root)
 //   BM_IdleCpu              the program's CPU time (utime + stime) over 10 s at rest, with 10 windows
-<<<<<<< HEAD
-//   BM_Memory               VmRSS and RssAnon with 50 windows, after one showing
-//   BM_MemoryPreviewsShown  the same while Alt+Tab holds the panel with the previews of those 50
-//                           windows (measured once the memory stopped growing)
-=======
 //   BM_Memory               VmRSS and RssAnon with 50 windows, after the first and after 40 showings
+//   BM_MemoryPreviewsShown  VmRSS and RssAnon with 50 windows while Alt+Tab holds the panel with their
+//                           previews (measured once the memory stopped growing)
 //   BM_ServerAtRest         what the X server holds more, at rest, once the program runs beside 20
 //                           windows of 1600x1000 (no compositor)
->>>>>>> main
 //
 // Skipped, with a message, where no private X server can be started. The settings live in the server's
 // folder, never in the user's.
@@ -129,11 +125,7 @@ class Desktop {
   // The program afresh, with `windows` windows of one more application besides the two it switches
   // between ("A 0" and "B 0", B in front). Window switching is on, so that showings list and capture the
   // windows.
-<<<<<<< HEAD
-  bool restart(int windows, bool twoMonitors = false) {
-=======
-  bool restart(int windows, const std::string& size = "320x200") {
->>>>>>> main
+  bool restart(int windows, const std::string& size = "320x200", bool twoMonitors = false) {
     session_->stopClients();
     setMonitors(twoMonitors);
     const std::string settings = session_->folder() + "/config/halverdine";
@@ -241,7 +233,6 @@ class Desktop {
   long serverBeforeProgram() const { return serverBeforeProgram_; }
 
  private:
-<<<<<<< HEAD
   // The pixels of a card icon at the smallest scale, about 40 x 40.
   static constexpr int kIconPixels = 1500;
 
@@ -256,10 +247,7 @@ class Desktop {
     monitors_ = {{0, 0, 800, 1000}, {800, 0, 800, 1000}};
   }
 
-  bool addWindows(int count, const std::string& title) {
-=======
   bool addWindows(int count, const std::string& title, const std::string& size = "320x200") {
->>>>>>> main
     const auto listed = [&] { return session_->windowsNamed(title + " " + std::to_string(count - 1)); };
     session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title, size});
     return e2e::waitUntil([&] { return !listed().empty(); }, 30s);
@@ -300,20 +288,13 @@ class Desktop {
 
 Desktop* desktop = nullptr;
 
-<<<<<<< HEAD
-bool ready(benchmark::State& state, int windows, bool twoMonitors = false) {
-=======
-bool ready(benchmark::State& state, int windows, const std::string& size = "320x200") {
->>>>>>> main
+bool ready(benchmark::State& state, int windows, const std::string& size = "320x200",
+           bool twoMonitors = false) {
   if (!desktop) {
     state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
     return false;
   }
-<<<<<<< HEAD
-  if (!desktop->restart(windows, twoMonitors)) {
-=======
-  if (!desktop->restart(windows, size)) {
->>>>>>> main
+  if (!desktop->restart(windows, size, twoMonitors)) {
     state.SkipWithError("halverdine or its sample windows did not start");
     return false;
   }
@@ -330,7 +311,7 @@ void BM_PressToPanelMapped(benchmark::State& state) {
 }
 
 void BM_PressToContentOnEveryScreen(benchmark::State& state) {
-  if (!ready(state, int(state.range(0)), true)) return;
+  if (!ready(state, int(state.range(0)), "320x200", true)) return;
   for (auto _ : state) {
     const auto seconds = desktop->pressToContent();
     if (!seconds) return state.SkipWithError("no icons on every screen, or no switch");
@@ -415,11 +396,8 @@ BENCHMARK(BM_PressToContentOnEveryScreen)
 BENCHMARK(BM_ReleaseToActivation)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-<<<<<<< HEAD
 BENCHMARK(BM_MemoryPreviewsShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-=======
 BENCHMARK(BM_ServerAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
->>>>>>> main
 
 }  // namespace
 
