@@ -57,7 +57,7 @@ QPixmap IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
     case BookmarkType::FileType: {
       const Workspace& workspace = Platform::current().workspace;
       const Lookup opener = [&icons, &workspace, path]() -> std::optional<QImage> {
-        const auto application = workspace.urlForApplicationToOpen(path);
+        const auto application = workspace.defaultApplicationForFile(path);
         if (!application || !application->isLocalFile()) return std::nullopt;
         return icons.entryIcon(application->toLocalFile(), kLookupSize);
       };

@@ -24,9 +24,6 @@ class Workspace {
   virtual std::optional<RunningApplicationInfo> menuBarOwningApplication() const = 0;
   // The .desktop file of an application id, when the desktop knows one.
   virtual std::optional<QUrl> urlForApplication(const std::string& bundleIdentifier) const = 0;
-  // The .desktop file of the application that opens the file by default, when one is installed. It may
-  // read the file and the desktop's associations: safe from any thread, and meant for the background.
-  virtual std::optional<QUrl> urlForApplicationToOpen(const QString& filePath) const = 0;
 
   // Brings the application forward. Without `ignoringOtherApps` this acts only while our own program is
   // the active one, so that it never undoes a switch the user made meanwhile.
@@ -40,6 +37,12 @@ class Workspace {
   virtual void terminate(const RunningApplicationInfo& application) = 0;
   // The icon of a file or application at `size` pixels, if the desktop has one.
   virtual std::optional<QImage> iconForFile(const QString& path, int size) const = 0;
+  // The name of the desktop entry at `path` when it is a readable entry of an application (empty when it
+  // names none); none for any other file.
+  virtual std::optional<std::string> applicationEntryName(const QString& path) const = 0;
+  // The desktop entry of the application that opens the file by default (the desktop's MIME-type
+  // associations); none when no application does.
+  virtual std::optional<QUrl> defaultApplicationForFile(const QString& path) const = 0;
 
   Signal<std::optional<RunningApplicationInfo>> didLaunchApplication;
   Signal<std::optional<RunningApplicationInfo>> didTerminateApplication;

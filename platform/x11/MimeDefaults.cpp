@@ -1,70 +1,89 @@
 #include "platform/x11/MimeDefaults.h"
 
-#include <QMimeDatabase>
-#include <QStandardPaths>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 
-#include <vector>
-
-#include "platform/x11/KeyFile.h"
+#include <map>
+#include <set>
 
 namespace hv::x11 {
 namespace {
 
-// The entries listed for `type` under `group` in each file, in order, as desktop-file ids.
-QStringList listed(const std::vector<KeyFile>& files, const QString& group, const QString& type) {
-  QStringList ids;
-  for (const KeyFile& file : files) {
-    const auto g = file.find(group);
-    if (g == file.end()) continue;
-    const auto entry = g->second.find(type);
-    if (entry == g->second.end()) continue;
-    for (QString id : listValue(entry->second)) {
-      if (id.endsWith(QLatin1String(".desktop"))) id.chop(8);
-      ids.push_back(id);
+// group -> key -> the ';'-separated values, of one association file.
+using Groups = std::map<QString, std::map<QString, QStringList>>;
+
+Groups readGroups(const QString& path) {
+  Groups groups;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return groups;
+  QTextStream in(&file);
+  QString group;
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    if (line.startsWith('[') && line.endsWith(']')) {
+      group = line.mid(1, line.size() - 2);
+      continue;
     }
+    const qsizetype equals = line.indexOf('=');
+    if (equals <= 0) continue;
+    groups[group][line.left(equals).trimmed()] =
+        line.mid(equals + 1).trimmed().split(';', Qt::SkipEmptyParts);
   }
-  return ids;
+  return groups;
 }
 
-std::vector<KeyFile> readAll(const QStringList& paths) {
-  std::vector<KeyFile> files;
-  for (const QString& path : paths) files.push_back(readKeyFile(path));
-  return files;
+QStringList values(const Groups& groups, const char* group, const QString& key) {
+  const auto g = groups.find(QString::fromLatin1(group));
+  if (g == groups.end()) return {};
+  const auto k = g->second.find(key);
+  return k == g->second.end() ? QStringList() : k->second;
+}
+
+QStringList envFolders(const char* name, const QString& fallback) {
+  const QString value = qEnvironmentVariable(name);
+  return (value.isEmpty() ? fallback : value).split(':', Qt::SkipEmptyParts);
 }
 
 }  // namespace
 
-MimeDefaults::MimeDefaults(QStringList associationFiles, QStringList caches, DesktopEntries& entries)
-    : associationFiles_(std::move(associationFiles)), caches_(std::move(caches)), entries_(entries) {}
-
-MimeDefaults MimeDefaults::standard(DesktopEntries& entries) {
-  QStringList associations;
-  for (const QString& config : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-    associations.push_back(config + QStringLiteral("/mimeapps.list"));
-  QStringList caches;
-  for (const QString& folder : DesktopEntries::standardFolders()) {
-    associations.push_back(folder + QStringLiteral("/mimeapps.list"));
-    associations.push_back(folder + QStringLiteral("/defaults.list"));
-    caches.push_back(folder + QStringLiteral("/mimeinfo.cache"));
-  }
-  return MimeDefaults(associations, caches, entries);
+QStringList standardConfigFolders() {
+  return envFolders("XDG_CONFIG_HOME", QDir::homePath() + "/.config") +
+         envFolders("XDG_CONFIG_DIRS", "/etc/xdg");
 }
 
-std::optional<DesktopEntry> MimeDefaults::applicationFor(const QString& filePath) const {
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(filePath);
-  if (!type.isValid()) return std::nullopt;
-  const QStringList types = QStringList{type.name()} + type.aliases() + type.allAncestors();
-  const std::vector<KeyFile> associations = readAll(associationFiles_);
-  const std::vector<KeyFile> caches = readAll(caches_);
-  for (const QString& name : types) {
-    const QStringList candidates = listed(associations, QStringLiteral("Default Applications"), name) +
-                                   listed(associations, QStringLiteral("Added Associations"), name) +
-                                   listed(caches, QStringLiteral("MIME Cache"), name);
-    for (const QString& id : candidates) {
-      if (auto entry = entries_.byId(id)) return entry;
+QStringList mimeHandlerIds(const QStringList& mimeTypes, const QStringList& configFolders,
+                           const QStringList& applicationFolders) {
+  std::vector<Groups> lists;
+  const QStringList desktops =
+      qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(':', Qt::SkipEmptyParts);
+  auto addLists = [&](const QString& folder) {
+    for (const QString& desktop : desktops)
+      lists.push_back(readGroups(folder + '/' + desktop + "-mimeapps.list"));
+    lists.push_back(readGroups(folder + "/mimeapps.list"));
+  };
+  for (const QString& folder : configFolders) addLists(folder);
+  for (const QString& folder : applicationFolders) addLists(folder);
+  std::vector<Groups> caches;
+  for (const QString& folder : applicationFolders) caches.push_back(readGroups(folder + "/mimeinfo.cache"));
+
+  QStringList ids;
+  auto take = [&ids](const QStringList& found, const std::set<QString>& removed = {}) {
+    for (const QString& id : found) {
+      if (!ids.contains(id) && !removed.count(id)) ids << id;
     }
+  };
+  for (const QString& type : mimeTypes) {
+    for (const Groups& list : lists) take(values(list, "Default Applications", type));
+    std::set<QString> removed;
+    for (const Groups& list : lists) {
+      take(values(list, "Added Associations", type), removed);
+      for (const QString& id : values(list, "Removed Associations", type)) removed.insert(id);
+    }
+    for (const Groups& cache : caches) take(values(cache, "MIME Cache", type), removed);
   }
-  return std::nullopt;
+  return ids;
 }
 
 }  // namespace hv::x11

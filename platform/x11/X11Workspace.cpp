@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/x11/MimeDefaults.h"
 #include "platform/x11/WindowIcon.h"
 
 namespace hv::x11 {
@@ -35,7 +36,7 @@ bool hasState(const ClientWindow& client, xcb_atom_t state) {
 }  // namespace
 
 X11Workspace::X11Workspace(X11Desktop* desktop, DesktopEntries& entries, Pid ownPid)
-    : desktop_(desktop), entries_(entries), mimeDefaults_(MimeDefaults::standard(entries)), ownPid_(ownPid) {
+    : desktop_(desktop), entries_(entries), ownPid_(ownPid) {
   if (!desktop_) return;
   subscriptions_.push_back(
       desktop_->launched.connect([this](const auto& info) { didLaunchApplication.send(info); }));
@@ -63,11 +64,6 @@ std::optional<RunningApplicationInfo> X11Workspace::menuBarOwningApplication() c
 
 std::optional<QUrl> X11Workspace::urlForApplication(const std::string& bundleIdentifier) const {
   if (const auto entry = entries_.byId(QString::fromStdString(bundleIdentifier))) return entry->url();
-  return std::nullopt;
-}
-
-std::optional<QUrl> X11Workspace::urlForApplicationToOpen(const QString& filePath) const {
-  if (const auto entry = mimeDefaults_.applicationFor(filePath)) return entry->url();
   return std::nullopt;
 }
 
@@ -166,6 +162,28 @@ std::optional<QImage> X11Workspace::iconForFile(const QString& path, int size) c
   const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
   if (auto image = themeIcon(type.iconName(), size)) return image;
   return themeIcon(type.genericIconName(), size);
+}
+
+}  // namespace hv::x11
+
+namespace hv::x11 {
+
+std::optional<std::string> X11Workspace::applicationEntryName(const QString& path) const {
+  const QFileInfo file(path);
+  const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale::system().name());
+  if (!entry) return std::nullopt;
+  return entry->name.toStdString();
+}
+
+std::optional<QUrl> X11Workspace::defaultApplicationForFile(const QString& path) const {
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+  if (!type.isValid()) return std::nullopt;
+  const QStringList ids = mimeHandlerIds(QStringList{type.name()} + type.allAncestors(),
+                                         standardConfigFolders(), DesktopEntries::standardFolders());
+  for (const QString& id : ids) {
+    if (auto entry = entries_.byId(QString(id).chopped(id.endsWith(".desktop") ? 8 : 0))) return entry->url();
+  }
+  return std::nullopt;
 }
 
 }  // namespace hv::x11

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Workspace.h"
-#include "platform/x11/MimeDefaults.h"
 #include "platform/x11/X11Desktop.h"
 
 namespace hv::x11 {
@@ -15,13 +14,14 @@ class X11Workspace : public Workspace {
   std::vector<RunningApplicationInfo> runningApplications() const override;
   std::optional<RunningApplicationInfo> menuBarOwningApplication() const override;
   std::optional<QUrl> urlForApplication(const std::string& bundleIdentifier) const override;
-  std::optional<QUrl> urlForApplicationToOpen(const QString& filePath) const override;
   void activate(const RunningApplicationInfo& application, bool ignoringOtherApps) override;
   void unhide(const RunningApplicationInfo& application) override;
   void openApplication(const QUrl& url) override;
   void openURL(const QUrl& url) override;
   void terminate(const RunningApplicationInfo& application) override;
   std::optional<QImage> iconForFile(const QString& path, int size) const override;
+  std::optional<std::string> applicationEntryName(const QString& path) const override;
+  std::optional<QUrl> defaultApplicationForFile(const QString& path) const override;
 
  private:
   // The application's windows, front to back.
@@ -33,7 +33,6 @@ class X11Workspace : public Workspace {
 
   X11Desktop* desktop_;
   DesktopEntries& entries_;
-  MimeDefaults mimeDefaults_;
   Pid ownPid_;
   std::optional<Pid> lastActivated_;
   Cancellables subscriptions_;

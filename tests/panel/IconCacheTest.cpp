@@ -83,7 +83,7 @@ TEST_F(IconCacheTest, EachKindOfCardLooksUpItsOwnIcon) {
   const QString opener = touch("writer.desktop");
   platform.icons.entryColors = {{entry, Qt::green}, {opener, Qt::blue}};
   platform.icons.windowColors[20] = Qt::yellow;
-  platform.workspace.openers[document] = QUrl::fromLocalFile(opener);
+  platform.workspace.defaultApplications["txt"] = QUrl::fromLocalFile(opener);
   const auto url = [](const QString& path) { return std::optional<QUrl>(QUrl::fromLocalFile(path)); };
 
   struct Case {

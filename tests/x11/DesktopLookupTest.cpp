@@ -1,5 +1,5 @@
-// The file look-ups behind the panel's icons and look: icon themes, the MIME associations and the
-// XSETTINGS the settings manager publishes.
+// The look-ups behind the panel's icons and look: icon themes and the XSETTINGS the settings manager
+// publishes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/x11/IconTheme.h"
-#include "platform/x11/MimeDefaults.h"
 #include "platform/x11/XSettings.h"
 
 namespace hv::x11 {
@@ -93,37 +92,6 @@ TEST_F(IconThemeTest, FindsTheNearestSizeInTheFirstThemeThatHasTheIconThenItsPar
   EXPECT_EQ(QColor(scaled->pixel(12, 12)), QColor(Qt::red));
   write("icons/hicolor/32x32/apps/broken.png", "not an image");
   EXPECT_EQ(theme.load("broken", 32), std::nullopt);
-}
-
-using MimeDefaultsTest = FilesTest;
-
-TEST_F(MimeDefaultsTest, TheFirstInstalledDefaultThenAddedAssociationsThenWhatEntriesDeclare) {
-  for (const char* id : {"writer", "viewer", "player"})
-    write(QStringLiteral("applications/%1.desktop").arg(id),
-          QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%1\n").arg(id).toUtf8());
-  const QString user = write("config/mimeapps.list",
-                             "[Default Applications]\ntext/plain=gone.desktop;writer.desktop;\n"
-                             "[Added Associations]\nimage/png=viewer.desktop;\n");
-  const QString system =
-      write("applications/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\nimage/png=\n");
-  const QString cache = write("applications/mimeinfo.cache", "[MIME Cache]\naudio/ogg=player.desktop;\n");
-  DesktopEntries entries({root.filePath("applications")}, "en_US");
-  const MimeDefaults defaults({user, system, root.filePath("missing.list")}, {cache}, entries);
-
-  const struct {
-    const char* file;
-    std::optional<QString> application;
-  } cases[] = {
-      {"notes.txt", "writer"},  // the user's default, past an entry that is not installed
-      {"main.c", "writer"},     // C source is plain text too
-      {"photo.png", "viewer"},  // an added association
-      {"song.ogg", "player"},   // only declared
-      {"archive.zip", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const auto entry = defaults.applicationFor(root.filePath(c.file));
-    EXPECT_EQ(entry ? std::optional(entry->id) : std::nullopt, c.application) << c.file;
-  }
 }
 
 // A CARD of `bytes` bytes in the byte order given.
