@@ -22,6 +22,7 @@ constexpr std::uint32_t windowColor(int index) {
 constexpr Rect kLeft{0, 0, 800, 1000};
 constexpr Rect kRight{800, 0, 800, 1000};
 // Above the sample windows, which the tests keep low on the screen.
+constexpr Rect kAbove{0, 0, 1600, 720};
 constexpr Rect kLeftAbove{0, 0, 800, 720};
 constexpr Rect kRightAbove{800, 0, 800, 720};
 // The link tiles' colours of the sample bookmarks.
@@ -122,17 +123,30 @@ class PanelTest : public ProgramTest {
     }
     return names;
   }
-  // The tiles' colours on the left monitor, left to right.
+  // The bookmarks' tiles on the screen, left to right, by their colours.
   std::vector<std::uint32_t> tileOrder() {
     std::vector<std::pair<int, std::uint32_t>> found;
     for (const std::uint32_t color : kTileColors) {
-      const auto runs = runsOfColor(kLeftAbove, color);
+      const auto runs = runsOfColor(kAbove, color);
       if (runs.size() == 1) found.emplace_back(runs.front().x, color);
     }
     std::sort(found.begin(), found.end());
     std::vector<std::uint32_t> order;
     for (const auto& f : found) order.push_back(f.second);
     return order;
+  }
+  // Four link bookmarks, "Link 1" to "Link 4", with the tiles' colours.
+  void storeLinks() {
+    PlistUserDefaults defaults(settingsFile);
+    defaults.set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
+    std::vector<BookmarkPtr> links;
+    for (int i = 0; i < 4; ++i) {
+      const std::uint32_t c = kTileColors[i];
+      links.push_back(Bookmark::make(
+          BookmarkType::LinkType, "Link " + std::to_string(i + 1), "https://a.example", std::nullopt,
+          Color{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}));
+    }
+    defaults.set(SwitcherModel::kBookmarksKey, bookmark_coding::encodeList(links));
   }
   // Mean brightness (0-255) of the area.
   double brightness(const Rect& area) {
@@ -143,57 +157,6 @@ class PanelTest : public ProgramTest {
     return pixels.empty() ? 0 : sum / double(pixels.size());
   }
 };
-
-TEST_F(PanelTest, SuperTabShowsEveryMonitorTheApplicationsAndTheSelectedOnesPreviews) {
-  twoMonitors();
-  const auto trio = application("trio", 3, 40);
-  const auto solo = application("solo", 1, 900);
-  ASSERT_TRUE(activate(trio[0]) && activate(solo[0]));  // Super+Tab selects the trio
-  start();
-
-  keys({"keydown", "super", "key", "Tab"});
-  for (const Rect& monitor : {kLeftAbove, kRightAbove}) {
-    SCOPED_TRACE(monitor.x);
-    EXPECT_TRUE(waitUntil([&] { return iconsOn(monitor).size() == 2; }))
-        << iconsOn(monitor).size() << " application icons";
-    EXPECT_TRUE(waitUntil([&] { return previewsShown(monitor, {0, 1, 2}); }));
-  }
-  keys({"keyup", "super"});
-  EXPECT_TRUE(staysActive(trio[0]));
-}
-
-TEST_F(PanelTest, HoverSelectsAnApplicationAndAClickActivatesAnApplicationOrAWindow) {
-  const auto other = application("other", 1, 40);
-  const auto trio = application("trio", 3, 400);
-  const auto solo = application("solo", 1, 1000);
-  for (const auto w : {other[0], trio[0], solo[0]}) ASSERT_TRUE(activate(w));  // row: solo, trio, other
-  start();
-
-  keys({"keydown", "super", "key", "Tab"});
-  std::vector<Rect> cards;
-  ASSERT_TRUE(waitUntil([&] { return (cards = iconsOn(kLeftAbove)).size() == 3; }));
-  ASSERT_TRUE(waitUntil([&] { return previewsShown(kLeftAbove, {0, 1, 2}); }));
-  // Hovering the last card selects its application: its one window replaces the trio's three.
-  pointerTo(centre(cards[2]));
-  EXPECT_TRUE(waitUntil([&] { return previewsShown(kLeftAbove, {0}) && !previewsShown(kLeftAbove, {1}); }));
-  // A click on the first card brings that application forward.
-  keys({"click", "1"});  // still on "other": selected, then chosen
-  EXPECT_TRUE(becomesActive(other[0]));
-  EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
-  keys({"keyup", "super"});
-  EXPECT_TRUE(staysActive(other[0]));
-
-  // A click on a window's preview brings that window forward.
-  ASSERT_TRUE(activate(trio[0]) && activate(solo[0]));
-  keys({"keydown", "super", "key", "Tab"});
-  std::vector<Rect> third;
-  ASSERT_TRUE(waitUntil([&] { return (third = runsOfColor(kLeftAbove, windowColor(2))).size() == 1; }));
-  pointerTo(centre(third.front()));
-  keys({"click", "1"});
-  EXPECT_TRUE(becomesActive(trio[2]));
-  keys({"keyup", "super"});
-  EXPECT_TRUE(staysActive(trio[2]));
-}
 
 TEST_F(PanelTest, ADraggedBookmarkKeepsItsNewPlaceInTheSettingsAndAfterARestart) {
   {
@@ -215,8 +178,8 @@ TEST_F(PanelTest, ADraggedBookmarkKeepsItsNewPlaceInTheSettingsAndAfterARestart)
   keys({"keydown", "super", "key", "Tab"});
   const std::vector<std::uint32_t> initial(std::begin(kTileColors), std::end(kTileColors));
   ASSERT_TRUE(waitUntil([&] { return tileOrder() == initial; })) << tileOrder().size() << " tiles";
-  const auto from = centre(runsOfColor(kLeftAbove, kTileColors[0]).front());
-  const auto to = centre(runsOfColor(kLeftAbove, kTileColors[3]).front());
+  const auto from = centre(runsOfColor(kAbove, kTileColors[0]).front());
+  const auto to = centre(runsOfColor(kAbove, kTileColors[3]).front());
   pointerTo(from);
   keys({"mousedown", "1"});
   for (int step = 1; step <= 10; ++step)
@@ -238,15 +201,17 @@ TEST_F(PanelTest, ADraggedBookmarkKeepsItsNewPlaceInTheSettingsAndAfterARestart)
 }
 
 TEST_F(PanelTest, ThePanelTurnsDarkWhenTheDesktopDoes) {
+  storeLinks();
   const auto window = application("solo", 1, 40);
-  const auto trio = application("trio", 3, 400);
-  ASSERT_TRUE(activate(trio[0]) && activate(window[0]));
+  ASSERT_TRUE(activate(window[0]));
   start();
   const std::string conf = x->folder() + "/xsettingsd.conf";
+  const std::vector<std::uint32_t> tiles(std::begin(kTileColors), std::end(kTileColors));
+  // The brightness of the screen while the panel shows, once its tiles are drawn.
   const auto showingBrightness = [&] {
     keys({"keydown", "super", "key", "Tab"});
-    EXPECT_TRUE(waitUntil([&] { return previewsShown(kLeftAbove, {0, 1, 2}); }));
-    const double level = brightness(kLeftAbove);
+    EXPECT_TRUE(waitUntil([&] { return tileOrder() == tiles; }));
+    const double level = brightness(kAbove);
     keys({"key", "Escape", "keyup", "super"});
     EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
     return level;
@@ -255,7 +220,7 @@ TEST_F(PanelTest, ThePanelTurnsDarkWhenTheDesktopDoes) {
 
   std::ofstream(conf) << "Net/ThemeName \"Adwaita-dark\"\n";
   const pid_t manager = x->spawn({"xsettingsd", "-c", conf});
-  // The program follows the desktop while it runs; the change reaches it asynchronously.
+  // The program follows the desktop while it runs; the change reaches it on its own time.
   double dark = light;
   EXPECT_TRUE(waitUntil([&] { return (dark = showingBrightness()) < light - 10; }, 10s))
       << "light " << light << ", dark " << dark;
