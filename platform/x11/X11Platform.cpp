@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QIcon>
-#include <QLocale>
 
 #include <cstdio>
 #include <utility>
@@ -31,7 +30,7 @@ X11Platform::X11Platform(PanelFactory& panels)
     : desktopConnection_(openReporting()),
       workerConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       defaults_(PlistUserDefaults::defaultPath("halverdine")),
-      entries_(DesktopEntries::standardFolders(), QLocale::system().name()),
+      entries_(DesktopEntries::standardFolders()),
       desktop_(desktopConnection_ ? std::make_unique<X11Desktop>(*desktopConnection_, entries_, ::getpid())
                                   : nullptr),
       capture_(workerConnection_ ? std::make_unique<WindowCapture>(*workerConnection_) : nullptr),
