@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Halverdine"));
+  QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
   hv::X11Session session;
   if (!session.hasDisplay()) return 1;
   return session.run();

@@ -48,12 +48,31 @@ void OrquellEffectView::setColorScheme(ColorScheme scheme) {
 
 bool OrquellEffectView::isTranslucent() const {
   if (blendingMode_ == EffectBlendingMode::withinWindow) return true;
-  return window()->testAttribute(Qt::WA_TranslucentBackground) && compositorRunning();
+  if (!window()->testAttribute(Qt::WA_TranslucentBackground)) return false;
+  return compositing_ ? *compositing_ : compositorRunning();
+}
+
+void OrquellEffectView::showEvent(QShowEvent*) {
+  compositing_ = compositorRunning();
+  followingCompositor_ = followCompositor([this](bool running) {
+    compositing_ = running;
+    update();
+  });
+}
+
+void OrquellEffectView::hideEvent(QHideEvent*) {
+  followingCompositor_.cancel();
+  compositing_.reset();
+}
+
+hv::Color OrquellEffectView::materialTint() const {
+  hv::Color color = materialColor(material_, appearance());
+  if (!isTranslucent()) color.opacity = 1;
+  return color;
 }
 
 void OrquellEffectView::paintEvent(QPaintEvent*) {
-  hv::Color color = materialColor(material_, appearance());
-  if (!isTranslucent()) color.opacity = 1;
+  const hv::Color color = materialTint();
   QPainter painter(this);
   // Behind the window the material replaces what is there; within it, it lies over the window's drawing.
   if (blendingMode_ == EffectBlendingMode::behindWindow)
