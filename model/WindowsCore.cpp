@@ -9,6 +9,8 @@ namespace {
 
 WindowsCore baseOpener;
 std::atomic<WindowsCore*> installed{nullptr};
+// Main thread only, like the openers themselves.
+std::function<void()> addBookmarkWindowOpener;
 
 }  // namespace
 
@@ -18,6 +20,7 @@ void WindowsCore::showIntroWindow() {
 
 void WindowsCore::showAddBookmarkWindow() {
   Platform::current().application.setActivationPolicy(ActivationPolicy::Regular);
+  if (addBookmarkWindowOpener) addBookmarkWindowOpener();
 }
 
 WindowsCore& WindowsCore::shared() {
@@ -27,6 +30,10 @@ WindowsCore& WindowsCore::shared() {
 
 void WindowsCore::install(WindowsCore* opener) {
   installed.store(opener);
+}
+
+void WindowsCore::installAddBookmarkWindowOpener(std::function<void()> opener) {
+  addBookmarkWindowOpener = std::move(opener);
 }
 
 }  // namespace hv
