@@ -144,7 +144,7 @@ void SwitcherCore::openBookmark(const Bookmark& bookmark) {
 void SwitcherCore::quitApplication(const RunningApplication& application) {
   const ApplicationShell& self = platform().application;
   if (application.app.processIdentifier == self.processIdentifier() ||
-      application.app.bundleIdentifier == self.bundleIdentifier()) {
+      application.app.bundleIdentifier == self.bundleIdentifier() || application.app.drawsDesktop) {
     return;
   }
   platform().workspace.terminate(application.app);
