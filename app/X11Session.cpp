@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "app/HalverdineApp.h"
+#include "editor/AddBookmarkWindow.h"
 #include "panel/PanelShortcuts.h"
 
 namespace hv {
@@ -24,6 +25,7 @@ SearchWindow* panelForKeys() {
 }  // namespace
 
 X11Session::X11Session() : x11_(panels_) {
+  installAddBookmarkWindowOpener();
   subscriptions_.push_back(x11_.connectionLost.connect([this] { x11_.platform().application.terminate(); }));
   subscriptions_.push_back(x11_.keyGrabber().keyboardKeyDown.connect(
       [this](int code, ModifierFlags flags) { onKeyDown(code, flags); }));

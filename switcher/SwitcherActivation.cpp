@@ -81,7 +81,13 @@ void SwitcherCore::hidePanels(bool activate) {
 void SwitcherCore::activateSelection() {
   SwitcherModel& m = model();
   if (m.activeWindow() && m.activeApp()) {
-    activateWindow(m.activeApp()->app, m.activeWindow()->windowNumber);
+    // A window that cannot be raised by itself (no accessibility element) brings its application
+    // forward, rather than closing the switcher and bringing nothing.
+    if (m.windowsAXUI().contains(m.activeWindow()->windowNumber)) {
+      activateWindow(m.activeApp()->app, m.activeWindow()->windowNumber);
+    } else {
+      activateApplication(*m.activeApp());
+    }
     m.activeWindow = std::nullopt;
   } else if (m.activeApp()) {
     activateApplication(*m.activeApp());
