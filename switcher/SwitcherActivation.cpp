@@ -136,7 +136,9 @@ void SwitcherCore::activateApplication(const RunningApplication& application) {
 
 void SwitcherCore::openBookmark(const Bookmark& bookmark) {
   Workspace& workspace = platform().workspace;
-  if (bookmark.type != BookmarkType::LinkType) {
+  // Only an application bookmark launches anything; a file or folder goes to the desktop's handler even
+  // when it is executable (every file on some sticks is).
+  if (bookmark.type == BookmarkType::ApplicaionType) {
     if (bookmark.path) workspace.openApplication(*bookmark.path);
     return;
   }
