@@ -6,6 +6,7 @@
 #include "app/HalverdineApp.h"
 #include "editor/AddBookmarkWindow.h"
 #include "panel/PanelShortcuts.h"
+#include "uikit/Environment.h"
 
 namespace hv {
 namespace {
@@ -26,6 +27,7 @@ SearchWindow* panelForKeys() {
 
 X11Session::X11Session() : x11_(panels_) {
   installAddBookmarkWindowOpener();
+  subscriptions_.push_back(kit::followDesktopColorScheme());
   subscriptions_.push_back(x11_.connectionLost.connect([this] { x11_.platform().application.terminate(); }));
   subscriptions_.push_back(x11_.keyGrabber().keyboardKeyDown.connect(
       [this](int code, ModifierFlags flags) { onKeyDown(code, flags); }));

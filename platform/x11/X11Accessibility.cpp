@@ -35,9 +35,7 @@ std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid
   const auto state = desktop_->anyThreadState();
   std::vector<AXElement> elements;
   for (const auto& client : state->inOrder(state->clientList)) {
-    if (!isOwnWindow(client, context.hostName, context.ownPid) &&
-        ownerOf(client, context.hostName) == process)
-      elements.push_back(client.window);
+    if (!client.panel && ownerOf(client, context.hostName) == process) elements.push_back(client.window);
   }
   return elements;
 }

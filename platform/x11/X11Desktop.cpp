@@ -73,8 +73,7 @@ std::vector<ClientWindow> X11Desktop::stackingFrontToBack() const {
   const auto now = state();
   std::vector<xcb_window_t> windows(now->stacking.rbegin(), now->stacking.rend());
   auto clients = now->inOrder(windows);
-  std::erase_if(clients,
-                [&](const ClientWindow& c) { return isOwnWindow(c, context_.hostName, context_.ownPid); });
+  std::erase_if(clients, [](const ClientWindow& c) { return c.panel; });
   return clients;
 }
 

@@ -35,7 +35,7 @@ class X11Desktop {
   std::optional<Application> application(Pid pid) const;
   // The process of the active window (our own process for our windows); none without one.
   std::optional<Pid> activeOwner() const;
-  // Client windows top to bottom, ours left out.
+  // Client windows top to bottom, our panels left out.
   std::vector<ClientWindow> stackingFrontToBack() const;
   const GroupingContext& context() const { return context_; }
   X11Connection& connection() const { return x_; }

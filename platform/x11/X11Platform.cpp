@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QLocale>
+#include <QIcon>
 
 #include <cstdio>
 #include <utility>
@@ -28,9 +28,10 @@ std::unique_ptr<X11Connection> openReporting() {
 
 X11Platform::X11Platform(PanelFactory& panels)
     : desktopConnection_(openReporting()),
+      workerConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       captureConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       defaults_(PlistUserDefaults::defaultPath("halverdine")),
-      entries_(DesktopEntries::standardFolders(), QLocale::system().name()),
+      entries_(DesktopEntries::standardFolders()),
       desktop_(desktopConnection_ ? std::make_unique<X11Desktop>(*desktopConnection_, entries_, ::getpid())
                                   : nullptr),
       capture_(captureConnection_ ? std::make_unique<WindowCapture>(*captureConnection_) : nullptr),
@@ -39,6 +40,11 @@ X11Platform::X11Platform(PanelFactory& panels)
       windowServer_(desktop_.get(), capture_.get(), entries_),
       accessibility_(desktop_.get(), capture_.get(), badges_),
       launchAtLogin_(QCoreApplication::applicationFilePath(), XdgLaunchAtLogin::defaultEntryPath()),
+      iconTheme_(IconTheme::standardIconFolders(),
+                 {QIcon::themeName(), QStringLiteral("Adwaita"), QStringLiteral("hicolor")},
+                 IconTheme::standardPixmapFolders()),
+      icons_(workerConnection_.get(), iconTheme_),
+      appearance_(std::make_unique<DesktopAppearance>(desktopConnection_ ? X11Connection::open() : nullptr)),
       platform_{mainQueue_, background_, defaults_,   application_,  analytics_,     workspace_,    screens_,
                 panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {
   subscriptions_.push_back(keys_.keyboardGrabChanged.connect([this](bool grabbed) {
@@ -49,6 +55,12 @@ X11Platform::X11Platform(PanelFactory& panels)
   // Requests made for the user carry the time of the key that asked for them.
   if (desktop_) desktop_->setUserTime([this] { return keys_.lastEventTime(); });
   modifiers_->setSequencer([this](std::function<void()> then) { keys_.afterQueuedEvents(std::move(then)); });
+  subscriptions_.push_back(keys_.grabbedFlags.connect(
+      [this](ModifierFlags flags, xcb_timestamp_t time) { modifiers_->noteGrabbedFlags(flags, time); }));
+  subscriptions_.push_back(
+      modifiers_->rawKeyPressed.connect([this](xcb_keycode_t key, ModifierFlags held, xcb_timestamp_t time) {
+        keys_.checkDelivered(key, held, time);
+      }));
   // Every connection notices the end of the server; it is reported once.
   const auto lost = [this] {
     if (!std::exchange(lost_, true)) connectionLost.send();
@@ -56,11 +68,15 @@ X11Platform::X11Platform(PanelFactory& panels)
   if (desktopConnection_) subscriptions_.push_back(desktopConnection_->lost.connect(lost));
   if (auto* monitor = modifiers_->connection()) subscriptions_.push_back(monitor->lost.connect(lost));
   Compositor::install(&compositor_);
+  DesktopIcons::install(&icons_);
+  Appearance::install(appearance_.get());
 }
 
 X11Platform::~X11Platform() {
   // The background jobs use the connections, the capture and the main queue: they end first.
   background_.finish();
+  Appearance::install(nullptr);
+  DesktopIcons::install(nullptr);
   Compositor::install(nullptr);
 }
 

@@ -176,10 +176,10 @@ TEST_F(ActivationTest, BookmarksOpenByKindOnTheNextTurnAfterTheReset) {
       {Bookmark::make(BookmarkType::ApplicaionType, "App",
                       QUrl::fromLocalFile("/usr/share/applications/x.desktop")),
        {{"open application", "file:///usr/share/applications/x.desktop"}}},
-      {Bookmark::make(BookmarkType::FileType, "File", file),
-       {{"open application", file.toString().toStdString()}}},
+      // Files and folders go to the desktop's handler, never to a launcher.
+      {Bookmark::make(BookmarkType::FileType, "File", file), {{"open url", file.toString().toStdString()}}},
       {Bookmark::make(BookmarkType::FolderType, "Folder", QUrl::fromLocalFile("/home/u")),
-       {{"open application", "file:///home/u"}}},
+       {{"open url", "file:///home/u"}}},
       {Bookmark::make(BookmarkType::FileType, "No path", std::optional<QUrl>{}), {}},
       {Bookmark::make(BookmarkType::LinkType, "Bare", "example.org"), {{"open url", "http://example.org"}}},
       {Bookmark::make(BookmarkType::LinkType, "Port", "example.org:8080/a"),
@@ -224,8 +224,10 @@ TEST_F(ActivationTest, OpenBookmarksOnlyByClickSkipsOnesReachedByHovering) {
   }
 }
 
-TEST_F(ActivationTest, QuitAsksOtherApplicationsButNeverOurOwnProgram) {
+TEST_F(ActivationTest, QuitAsksOtherApplicationsButNeverOurOwnProgramNorTheDesktop) {
   app("Other");
+  app("Desktop");
+  fake.workspace.applications.back().drawsDesktop = true;
   desktop.addApplication({.name = "Self by process", .bundleId = "org.example.renamed"});
   fake.workspace.applications.back().processIdentifier = fake.application.processIdentifier();
   desktop.addApplication({.name = "Self by id", .bundleId = fake.application.bundleIdentifier()});
@@ -233,7 +235,7 @@ TEST_F(ActivationTest, QuitAsksOtherApplicationsButNeverOurOwnProgram) {
   takeRequests();
   for (const auto& entry : model().applications()) SwitcherCore::quitApplication(*entry);
   EXPECT_THAT(takeRequests(), ElementsAre(Request{"terminate", "Other"}));
-  EXPECT_EQ(model().applications().size(), 3u) << "the list changes only when the end is reported";
+  EXPECT_EQ(model().applications().size(), 4u) << "the list changes only when the end is reported";
 }
 
 }  // namespace
