@@ -18,7 +18,7 @@ ActiveApps::ActiveApps(QWidget* parent)
     : QWidget(parent),
       viewModel_(std::make_unique<ViewModel>(Models::shared().switcherModel, Platform::current().mainQueue)) {
   viewModel_->setScreen(environmentScreen(this));
-  willChange_ = viewModel_->objectWillChange.connect([this] { scheduleRefresh(); });
+  willChange_ = viewModel_->objectWillChange.connect([this] { refreshLater_.request(); });
   attachStrip();
   refresh();
 }
@@ -44,18 +44,6 @@ bool ActiveApps::acceptsPointer() const {
 QSize ActiveApps::sizeHint() const {
   const double height = apps::kCardSide * viewModel_->scale();
   return {static_cast<int>(std::ceil(viewModel_->appsWidth())), static_cast<int>(std::round(height))};
-}
-
-void ActiveApps::scheduleRefresh() {
-  if (refreshPending_) return;
-  refreshPending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        refreshPending_ = false;
-        refresh();
-      },
-      Qt::QueuedConnection);
 }
 
 // One card per application, kept by the entry's id; every card's state and place from the mirror.

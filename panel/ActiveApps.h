@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "panel/ActiveAppsViewModel.h"
+#include "panel/DeferredUpdate.h"
 
 namespace hv {
 
@@ -41,7 +42,6 @@ class ActiveApps : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void scheduleRefresh();
   void refresh();
   void attachStrip();
   void placeStrip();
@@ -51,7 +51,7 @@ class ActiveApps : public QWidget {
   std::vector<QUuid> order_;
   QPointer<WindowsPanelView> strip_;
   std::vector<QPointer<QWidget>> watched_;
-  bool refreshPending_ = false;
+  DeferredUpdate refreshLater_{*this, [this] { refresh(); }};
   Subscription willChange_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "panel/EffectView.h"
 #include "panel/IconCache.h"
+#include "panel/PanelColors.h"
 #include "panel/StripLooks.h"
 #include "uikit/Environment.h"
 #include "uikit/HexColor.h"
@@ -38,12 +39,11 @@ class CountBadge : public EffectView {
     EffectView::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool light = kit::environmentColorScheme(this) == kit::ColorScheme::Light;
-    const hv::Color tint = light ? kit::Color::AppPlah::backgroundLight() : kit::hexColor("#282828");
-    painter.fillPath(circle(QRectF(rect())), kit::toQColor(kit::withOpacity(tint, 0.3)));
+    const kit::ColorScheme scheme = kit::environmentColorScheme(this);
+    painter.fillPath(circle(QRectF(rect())), kit::toQColor(panelcolors::panelFill(scheme)));
     const QString count = card_.countText();
     if (count.isEmpty()) return;
-    painter.setPen(light ? QColor(0, 0, 0, 217) : QColor(255, 255, 255, 217));
+    painter.setPen(scheme == kit::ColorScheme::Light ? QColor(0, 0, 0, 217) : QColor(255, 255, 255, 217));
     painter.setFont(kit::kitFont(kit::TextStyle::contentS()));
     painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, count);
   }
@@ -101,7 +101,8 @@ void ApplicationCard::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF tile(0, 0, apps::kCardSide * scale_, apps::kCardSide * scale_);
   painter.setClipPath(kit::continuousRoundedRect(tile, kCornerRadius * scale_));
-  if (active_) painter.fillRect(tile, strip::activeFill(kit::environmentColorScheme(this)));
+  if (active_)
+    painter.fillRect(tile, kit::toQColor(panelcolors::activeFill(kit::environmentColorScheme(this))));
   const double iconSide = kIconSide * scale_;
   const int pixels = static_cast<int>(std::ceil(iconSide * devicePixelRatioF()));
   const QPixmap icon = IconCache::shared().applicationIcon(*application_, pixels);

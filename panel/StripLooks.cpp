@@ -13,12 +13,6 @@ namespace hv::strip {
 using kit::ColorScheme;
 namespace palette = kit::Color;
 
-QColor activeFill(ColorScheme scheme) {
-  return kit::toQColor(scheme == ColorScheme::Light
-                           ? kit::withOpacity(palette::Gray::gray28(), 0.15)
-                           : kit::withOpacity(palette::AppPlah::backgroundLight(), 0.6));
-}
-
 QColor foreground(ColorScheme scheme) {
   return scheme == ColorScheme::Light ? kit::toQColor(palette::Gray::gray28()) : QColor(Qt::white);
 }

@@ -12,10 +12,9 @@ class QRectF;
 
 namespace hv::strip {
 
-// The looks shared by the cards and tiles of the windows strip and by the application cards.
+// The looks shared by the cards and tiles of the windows strip and by the application cards (the
+// active fill is panelcolors::activeFill).
 
-// The fill of the active card.
-QColor activeFill(kit::ColorScheme scheme);
 // Texts and template images.
 QColor foreground(kit::ColorScheme scheme);
 // The square behind the "Close" and "To the apps" tiles.

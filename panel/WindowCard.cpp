@@ -11,6 +11,7 @@
 #include "model/Models.h"
 #include "panel/IconCache.h"
 #include "panel/InfoPopover.h"
+#include "panel/PanelColors.h"
 #include "panel/StripLooks.h"
 #include "uikit/Environment.h"
 #include "uikit/HexColor.h"
@@ -150,7 +151,7 @@ void WindowCard::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const kit::ColorScheme scheme = schemeOf(this);
   painter.setClipPath(kit::continuousRoundedRect(rect(), kCardRadius));
-  if (active_) painter.fillRect(rect(), strip::activeFill(scheme));
+  if (active_) painter.fillRect(rect(), kit::toQColor(panelcolors::activeFill(scheme)));
 
   const QRectF picture = pictureRect();
   const QPainterPath pictureShape = kit::continuousRoundedRect(picture, kPictureRadius);
@@ -222,7 +223,9 @@ void CancelView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const kit::ColorScheme scheme = schemeOf(this);
-  if (active_) painter.fillPath(kit::continuousRoundedRect(rect(), kCardRadius), strip::activeFill(scheme));
+  if (active_)
+    painter.fillPath(kit::continuousRoundedRect(rect(), kCardRadius),
+                     kit::toQColor(panelcolors::activeFill(scheme)));
   const QRectF square(kPadding, kPadding, 104, 104);
   painter.fillPath(kit::continuousRoundedRect(square, 8), strip::tileFill(scheme));
   painter.setPen(strip::foreground(scheme));

@@ -10,6 +10,7 @@
 #include "model/Models.h"
 #include "panel/AppWindowsBackground.h"
 #include "panel/EffectView.h"
+#include "panel/PanelColors.h"
 #include "panel/ScreenEnvironment.h"
 #include "panel/WindowCard.h"
 #include "platform/Platform.h"
@@ -34,9 +35,7 @@ class StripBubble : public EffectView {
     EffectView::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool light = kit::environmentColorScheme(this) == kit::ColorScheme::Light;
-    const hv::Color tint = light ? kit::Color::AppPlah::backgroundLight() : kit::hexColor("#282828");
-    painter.fillPath(shapePath(), kit::toQColor(kit::withOpacity(tint, 0.3)));
+    painter.fillPath(shapePath(), kit::toQColor(panelcolors::panelFill(kit::environmentColorScheme(this))));
   }
 };
 
@@ -58,7 +57,7 @@ WindowsPanelView::WindowsPanelView(QWidget* parent)
     tile->hide();
   }
   hide();
-  cancellables_.push_back(viewModel_->objectWillChange.connect([this] { scheduleRefresh(); }));
+  cancellables_.push_back(viewModel_->objectWillChange.connect([this] { refreshLater_.request(); }));
   refresh();
 }
 
@@ -97,18 +96,6 @@ QWidget* WindowsPanelView::trailingTile() const {
 
 double WindowsPanelView::shownOpacity() const {
   return isVisible() ? opacity_->opacity() : 0;
-}
-
-void WindowsPanelView::scheduleRefresh() {
-  if (refreshPending_) return;
-  refreshPending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        refreshPending_ = false;
-        refresh();
-      },
-      Qt::QueuedConnection);
 }
 
 void WindowsPanelView::refresh() {

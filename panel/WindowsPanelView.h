@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "panel/AppsLayout.h"
+#include "panel/DeferredUpdate.h"
 #include "panel/WindowsPanelViewModel.h"
 
 class QGraphicsOpacityEffect;
@@ -65,7 +66,6 @@ class WindowsPanelView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void scheduleRefresh();
   void refresh();
   void reconcileCards();
   void layOut();
@@ -86,7 +86,7 @@ class WindowsPanelView : public QWidget {
   QGraphicsOpacityEffect* opacity_;
   QPointer<QPropertyAnimation> fade_;
   double shownTarget_ = 0;
-  bool refreshPending_ = false;
+  DeferredUpdate refreshLater_{*this, [this] { refresh(); }};
   Cancellables cancellables_;
 };
 
