@@ -32,6 +32,16 @@ class X11BackendTest : public e2e::XTest {
 
   Platform& p() { return platform->platform(); }
 
+  // Records every change of the modifier monitor's global and local flags while the result lives.
+  Cancellables recordModifierFlags(std::vector<ModifierFlags>& global, std::vector<ModifierFlags>& local) {
+    Cancellables subscriptions;
+    subscriptions.push_back(
+        p().modifiers.globalFlagsChanged.connect([&global](ModifierFlags f) { global.push_back(f); }));
+    subscriptions.push_back(
+        p().modifiers.localFlagsChanged.connect([&local](ModifierFlags f) { local.push_back(f); }));
+    return subscriptions;
+  }
+
   std::optional<WindowInfo> listed(WindowNumber window) {
     for (const auto& info : p().windowServer.windowList(false).value_or(std::vector<WindowInfo>{})) {
       if (info.number == window) return info;
@@ -372,11 +382,7 @@ TEST_F(X11BackendTest, AModifierReleaseNeverOvertakesTheHotkeyPressedBeforeIt) {
 TEST_F(X11BackendTest, ModifierReleasesAreSeenWhateverHasTheKeyboard) {
   ASSERT_TRUE(x->startXterm("focused"));
   std::vector<ModifierFlags> global, local;
-  Cancellables subscriptions;
-  subscriptions.push_back(
-      p().modifiers.globalFlagsChanged.connect([&](ModifierFlags f) { global.push_back(f); }));
-  subscriptions.push_back(
-      p().modifiers.localFlagsChanged.connect([&](ModifierFlags f) { local.push_back(f); }));
+  Cancellables subscriptions = recordModifierFlags(global, local);
 
   x->run({"xdotool", "keydown", "super"});
   EXPECT_TRUE(waitUntil([&] { return global == std::vector<ModifierFlags>{modifier::Command}; }));
@@ -408,11 +414,7 @@ TEST_F(X11BackendTest, ModifierReleasesAreSeenWhateverHasTheKeyboard) {
 TEST_F(X11BackendTest, TheKeyOnTheCommandModifierIsCommandWhateverItsKeysym) {
   ASSERT_TRUE(x->startXterm("focused"));
   std::vector<ModifierFlags> global, local;
-  Cancellables subscriptions;
-  subscriptions.push_back(
-      p().modifiers.globalFlagsChanged.connect([&](ModifierFlags f) { global.push_back(f); }));
-  subscriptions.push_back(
-      p().modifiers.localFlagsChanged.connect([&](ModifierFlags f) { local.push_back(f); }));
+  Cancellables subscriptions = recordModifierFlags(global, local);
   x->run({"setxkbmap", "-option", "altwin:hyper_win"});
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   e2e::waitUntil([] { return false; }, std::chrono::milliseconds(200));  // the mapping change read
