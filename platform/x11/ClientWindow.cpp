@@ -70,6 +70,7 @@ Pending request(const X11Connection& x, xcb_window_t w, unsigned fields) {
             {},
             {},
             {},
+            {},
             {}};
   if (fields & kTitle) {
     p.netName.emplace(x.property(w, a.NET_WM_NAME, kMaxTextWords));
