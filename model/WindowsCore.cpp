@@ -9,11 +9,14 @@ namespace {
 
 WindowsCore baseOpener;
 std::atomic<WindowsCore*> installed{nullptr};
+// Main thread only, as the openers.
+std::function<void()> introOpener;
 
 }  // namespace
 
 void WindowsCore::showIntroWindow() {
   Platform::current().application.setActivationPolicy(ActivationPolicy::Regular);
+  if (introOpener) introOpener();
 }
 
 void WindowsCore::showAddBookmarkWindow() {
@@ -27,6 +30,10 @@ WindowsCore& WindowsCore::shared() {
 
 void WindowsCore::install(WindowsCore* opener) {
   installed.store(opener);
+}
+
+void WindowsCore::installIntroOpener(std::function<void()> opener) {
+  introOpener = std::move(opener);
 }
 
 }  // namespace hv
