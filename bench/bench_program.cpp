@@ -5,7 +5,9 @@
 //   BM_ReleaseToActivation  Super let go, to the chosen window active (PropertyNotify of
 //                           _NET_ACTIVE_WINDOW on the root)
 //   BM_IdleCpu              the program's CPU time (utime + stime) over 10 s at rest, with 10 windows
-//   BM_Memory               VmRSS and RssAnon with 50 windows, after one showing
+//   BM_Memory               VmRSS and RssAnon with 50 windows, after the first and after 40 showings
+//   BM_ServerAtRest         what the X server holds more, at rest, once the program runs beside 20
+//                           windows of 1600x1000 (no compositor)
 //
 // Skipped, with a message, where no private X server can be started. The settings live in the server's
 // folder, never in the user's.
@@ -114,13 +116,13 @@ class Desktop {
   // The program afresh, with `windows` windows of one more application besides the two it switches
   // between ("A 0" and "B 0", B in front). Window switching is on, so that showings list and capture the
   // windows.
-  bool restart(int windows) {
+  bool restart(int windows, const std::string& size = "320x200") {
     session_->stopClients();
     const std::string settings = session_->folder() + "/config/halverdine";
     std::filesystem::create_directories(settings);
     std::ofstream(settings + "/halverdine.plist") << kSettings;
     if (!addWindows(1, "A") || !addWindows(1, "B")) return false;
-    if (windows > 0 && !addWindows(windows, "load")) return false;
+    if (windows > 0 && !addWindows(windows, "load", size)) return false;
     // The switch goes between the two: B in front, A just behind.
     for (const char* title : {"A 0", "B 0"}) {
       const auto found = session_->windowsNamed(title);
@@ -128,6 +130,7 @@ class Desktop {
       session_->run({"xdotool", "windowactivate", std::to_string(found.front())});
       if (!e2e::waitUntil([&] { return x_->activeWindow() == found.front(); }, 10s)) return false;
     }
+    serverBeforeProgram_ = statusKilobytes(session_->serverPid(), "VmRSS:");
     program_ = session_->spawn({HV_PROGRAM});
     if (!e2e::waitUntil([&] { return handlesSigterm(program_); }, 20s)) return false;
     panels_ = x_->topLevelsNamed(kPanelTitle);
@@ -164,11 +167,14 @@ class Desktop {
   }
 
   pid_t program() const { return program_; }
+  pid_t server() const { return session_->serverPid(); }
+  // The server's resident memory just before the program started, in kB.
+  long serverBeforeProgram() const { return serverBeforeProgram_; }
 
  private:
-  bool addWindows(int count, const std::string& title) {
+  bool addWindows(int count, const std::string& title, const std::string& size = "320x200") {
     const auto listed = [&] { return session_->windowsNamed(title + " " + std::to_string(count - 1)); };
-    session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title});
+    session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title, size});
     return e2e::waitUntil([&] { return !listed().empty(); }, 30s);
   }
 
@@ -200,17 +206,18 @@ class Desktop {
   std::unique_ptr<e2e::XClient> x_;
   xcb_keycode_t super_ = 0, tab_ = 0;
   pid_t program_ = -1;
+  long serverBeforeProgram_ = 0;
   std::vector<xcb_window_t> panels_;
 };
 
 Desktop* desktop = nullptr;
 
-bool ready(benchmark::State& state, int windows) {
+bool ready(benchmark::State& state, int windows, const std::string& size = "320x200") {
   if (!desktop) {
     state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
     return false;
   }
-  if (!desktop->restart(windows)) {
+  if (!desktop->restart(windows, size)) {
     state.SkipWithError("halverdine or its sample windows did not start");
     return false;
   }
@@ -255,13 +262,31 @@ void BM_IdleCpu(benchmark::State& state) {
 void BM_Memory(benchmark::State& state) {
   if (!ready(state, 50)) return;
   const pid_t program = desktop->program();
+  const auto record = [&](const std::string& when) {
+    state.counters["VmRSS_MiB_" + when] = double(statusKilobytes(program, "VmRSS:")) / 1024;
+    state.counters["RssAnon_MiB_" + when] = double(statusKilobytes(program, "RssAnon:")) / 1024;
+  };
   for (auto _ : state) {
-    if (!desktop->press() || !desktop->release()) return state.SkipWithError("no showing");
-    std::this_thread::sleep_for(1s);  // the previews of the showing are captured meanwhile
-    state.SetIterationTime(1);
-    state.counters["VmRSS_MiB"] = double(statusKilobytes(program, "VmRSS:")) / 1024;
-    state.counters["RssAnon_MiB"] = double(statusKilobytes(program, "RssAnon:")) / 1024;
+    state.counters["VmRSS_MiB_start"] = double(statusKilobytes(program, "VmRSS:")) / 1024;
+    for (int showing = 1; showing <= 40; ++showing) {
+      if (!desktop->press() || !desktop->release()) return state.SkipWithError("no showing");
+      std::this_thread::sleep_for(showing == 1 || showing == 40 ? 1s : 200ms);  // the previews are taken
+      if (showing == 1) record("1");
+    }
+    record("40");
     state.counters["VmHWM_MiB"] = double(statusKilobytes(program, "VmHWM:")) / 1024;
+    state.SetIterationTime(1);
+  }
+}
+
+void BM_ServerAtRest(benchmark::State& state) {
+  if (!ready(state, 20, "1600x1000")) return;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(2s);
+    const double grown =
+        double(statusKilobytes(desktop->server(), "VmRSS:") - desktop->serverBeforeProgram());
+    state.counters["server_growth_MiB"] = grown / 1024;
+    state.SetIterationTime(1);
   }
 }
 
@@ -269,6 +294,7 @@ BENCHMARK(BM_PressToPanelMapped)->UseManualTime()->Iterations(20)->Unit(benchmar
 BENCHMARK(BM_ReleaseToActivation)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -7,6 +7,13 @@
 namespace hv {
 
 bool PanelShortcuts::handle(int keyCode, ModifierFlags flags) {
+  // The keyboard is the switcher's while the column editor shows: Escape alone cancels the editing,
+  // which closes the switcher as its Cancel button does.
+  if (keyCode == keycode::Escape &&
+      Models::shared().switcherModel.mode() == SwitcherMode::EditHorizontalQuantity) {
+    SwitcherCore::hidePanels(false);
+    return true;
+  }
   if (keyCode == keycode::Q && (flags & modifier::Command)) {
     if (const auto application = Models::shared().switcherModel.activeApp()) {
       SwitcherCore::quitApplication(*application);

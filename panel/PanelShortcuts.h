@@ -6,7 +6,8 @@ namespace hv {
 
 // The switcher panel's own keyboard shortcuts: Command-Q quits the selected application; Command-Escape
 // and Option-Escape close the switcher without activating anything; Command-Return is the add button
-// (unless the bookmark list is full, it closes the switcher and opens the bookmark editor).
+// (unless the bookmark list is full, it closes the switcher and opens the bookmark editor). While the
+// column editor shows, Escape alone cancels it.
 class PanelShortcuts {
  public:
   PanelShortcuts() = delete;

@@ -1,10 +1,14 @@
 #include "panel/SearchWindow.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPropertyAnimation>
 
+#include "panel/ScreenEnvironment.h"
+#include "panel/SwitcherView.h"
 #include "platform/ModifierFlags.h"
+#include "uikit/Compositor.h"
 
 namespace hv {
 namespace {
@@ -27,12 +31,29 @@ std::optional<int> arrowKeyCode(int qtKey) {
   }
 }
 
+// Whether the point (global) lies on what some shown panel draws.
+bool onAnyPanel(QPoint global) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* panel = qobject_cast<SearchWindow*>(widget);
+    if (!panel || !panel->isVisible() || panel->isClosed()) continue;
+    const QPoint local = panel->mapFromGlobal(global);
+    if (panel->rect().contains(local) && (panel->mask().isEmpty() || panel->mask().contains(local)))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SearchWindow::SearchWindow(const Screen& screen) : QWidget(nullptr, kPanelFlags), screen_(screen) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TranslucentBackground);
+  // The panel is never the active window; its tooltips show all the same.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   setFocusPolicy(Qt::NoFocus);
+  setEnvironmentScreen(*this, screen_);
+  root_ = new SwitcherView(this);
+  connect(root_, &SwitcherView::drawnRegionChanged, this, [this] { updateShape(); });
   // Never shown to the user; it tells the panels apart from the program's other windows (and from the
   // toolkit's group leader, which carries the program's name) for tools that look at the screen.
   setWindowTitle(QStringLiteral("Halverdine switcher"));
@@ -47,13 +68,18 @@ void SearchWindow::setFrame(const QRectF& frame, bool display) {
   setGeometry(frame.toAlignedRect());
   // The panel always covers its screen; the screen's width decides the bookmark columns.
   screen_.frame = frame;
+  setEnvironmentScreen(*this, screen_);
   if (display) update();
 }
 
 void SearchWindow::orderFrontRegardless() {
   if (closed_) return;
+  compositing_ = kit::compositorRunning();
+  root_->setCompositing(compositing_);
+  updateShape();
   show();
   raise();
+  watchPointer();
 }
 
 // The keyboard reaches a shown panel through the desktop backend's grab, never through a focus change
@@ -67,6 +93,7 @@ void SearchWindow::resignKey() {
 }
 
 void SearchWindow::orderOut() {
+  if (holdsPointer()) releaseMouse();
   hide();
 }
 
@@ -75,6 +102,7 @@ void SearchWindow::close() {
   closed_ = true;
   key_ = false;
   if (fade_) fade_->stop();
+  if (holdsPointer()) releaseMouse();
   QWidget::close();
 }
 
@@ -83,6 +111,13 @@ void SearchWindow::animateAlpha(double to, Duration duration, std::function<void
   if (fade_) {
     fade_->stop();
     fade_->deleteLater();
+  }
+  // Nothing fades without a compositor: the panel shows and goes at once, so it never hides the
+  // chosen window behind an opaque panel for the length of a fade.
+  if (!compositing_) {
+    setWindowOpacity(to);
+    if (completion) completion();
+    return;
   }
   fade_ = new QPropertyAnimation(this, "windowOpacity", this);
   fade_->setDuration(static_cast<int>(duration.count()));
@@ -108,18 +143,45 @@ void SearchWindow::keyPressEvent(QKeyEvent* event) {
   if (code && keyDown) keyDown(*code);
 }
 
-void SearchWindow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF card(width() / 2.0 - 160, height() / 2.0 - 50, 320, 100);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(30, 30, 30, 200));
-  painter.drawRoundedRect(card, 18, 18);
-  painter.setPen(Qt::white);
-  QFont font = painter.font();
-  font.setPointSizeF(20);
-  painter.setFont(font);
-  painter.drawText(card, Qt::AlignCenter, QStringLiteral("Halverdine"));
+void SearchWindow::resizeEvent(QResizeEvent*) {
+  root_->setGeometry(rect());
+}
+
+void SearchWindow::updateShape() {
+  if (compositing_) {
+    clearMask();
+  } else {
+    setMask(root_->drawnRegion());
+  }
+}
+
+bool SearchWindow::holdsPointer() const {
+  return QWidget::mouseGrabber() == this;
+}
+
+void SearchWindow::watchPointer() {
+  const bool watch = !compositing_ && !closed_ && isVisible() && !onAnyPanel(QCursor::pos());
+  if (watch && !holdsPointer()) {
+    setMouseTracking(true);
+    grabMouse();
+  } else if (!watch && holdsPointer()) {
+    releaseMouse();
+  }
+}
+
+void SearchWindow::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  watchPointer();
+}
+
+void SearchWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (holdsPointer()) watchPointer();
+  QWidget::mouseMoveEvent(event);
+}
+
+void SearchWindow::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (holdsPointer() && !onAnyPanel(event->globalPosition().toPoint())) root_->backgroundClicked();
 }
 
 std::unique_ptr<PanelWindow> SearchWindowFactory::createPanel(const Screen& screen) {

@@ -9,10 +9,17 @@ class QPropertyAnimation;
 
 namespace hv {
 
+class SwitcherView;
+
 // One screen's switcher panel: a frameless, always-on-top top-level window that never takes the focus
 // from the user's application and never shows in a taskbar or pager. It is created transparent and
-// hidden. It consumes every key press it receives; arrows reach the engine as key codes 123 to 126.
-// Until the panel views exist it draws a placeholder card.
+// hidden and hosts the screen's SwitcherView, which reads the window's screen from its environment. It
+// consumes every key press it receives; arrows reach the engine as key codes 123 to 126.
+//
+// Whether a compositor runs is checked at each showing. With one, the window is the translucent root
+// covering the screen and fades in and out. Without one, nothing can be seen through it: it is shaped
+// to what it draws, opaque, and shown and hidden at once; while the pointer is outside every panel's
+// shape the window holds the pointer, so that a click beside the panel still closes the switcher.
 //
 // Fades: one at a time. A new fade replaces a running one, whose completion then never runs, so a
 // fade-out that a new showing interrupts never orders the panel out behind the new fade-in.
@@ -35,13 +42,24 @@ class SearchWindow : public QWidget, public PanelWindow {
 
   bool isKey() const { return key_; }
   bool isClosed() const { return closed_; }
+  SwitcherView* root() const { return root_; }
+  bool compositing() const { return compositing_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void updateShape();
+  void watchPointer();
+  bool holdsPointer() const;
+
   Screen screen_;
+  SwitcherView* root_;
+  bool compositing_ = true;
   QPointer<QPropertyAnimation> fade_;
   bool key_ = false;
   bool closed_ = false;

@@ -9,6 +9,8 @@ void SwitcherCore::createPanels() {
   // Closed panels leave the map: a removed screen's panel is never framed or faded again.
   shared().windows.clear();
   for (const Screen& screen : platform().screens.screens()) createPanel(screen);
+  // Screens that come or go while the switcher shows get their panels at once.
+  if (model().visible()) presentPanels();
 }
 
 void SwitcherCore::createPanel(const Screen& screen) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace hv::kit {
@@ -11,6 +12,14 @@ QString imagePath(const QString& name) {
 }
 
 QPixmap image(const QString& name, QSizeF size, qreal devicePixelRatio) {
+  // Views draw the same images at the same sizes at every paint (a grid of 48 tiles): render each once.
+  const QString key = QStringLiteral("hv.image:%1:%2x%3@%4")
+                          .arg(name)
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(devicePixelRatio);
+  QPixmap cached;
+  if (QPixmapCache::find(key, &cached)) return cached;
   const QString path = imagePath(name);
   if (!QFile::exists(path) || size.isEmpty()) return {};
   QSvgRenderer renderer(path);
@@ -22,6 +31,7 @@ QPixmap image(const QString& name, QSizeF size, qreal devicePixelRatio) {
   renderer.render(&painter);
   painter.end();
   pixmap.setDevicePixelRatio(devicePixelRatio);
+  QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
 

@@ -51,9 +51,14 @@ bool OrquellEffectView::isTranslucent() const {
   return window()->testAttribute(Qt::WA_TranslucentBackground) && compositorRunning();
 }
 
-void OrquellEffectView::paintEvent(QPaintEvent*) {
+hv::Color OrquellEffectView::materialTint() const {
   hv::Color color = materialColor(material_, appearance());
   if (!isTranslucent()) color.opacity = 1;
+  return color;
+}
+
+void OrquellEffectView::paintEvent(QPaintEvent*) {
+  const hv::Color color = materialTint();
   QPainter painter(this);
   // Behind the window the material replaces what is there; within it, it lies over the window's drawing.
   if (blendingMode_ == EffectBlendingMode::behindWindow)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/Color.h"
 #include "uikit/Environment.h"
 
 namespace hv::kit {
@@ -32,6 +33,8 @@ class OrquellEffectView : public QWidget {
   void setColorScheme(ColorScheme scheme);
   // Whether the material lets what lies behind show through, here and now.
   bool isTranslucent() const;
+  // The colour the material paints here and now: its tint, opaque where it cannot be translucent.
+  hv::Color materialTint() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,9 +1,11 @@
-// hv-test-windows N [title-prefix]: maps N small top-level windows of one process, each with a title,
-// a class, its process id and this machine's name, and a background colour of its own; then waits until
-// it is ended. The load of the window-list and capture benchmarks, lighter than N terminals.
+// hv-test-windows N [title-prefix [WIDTHxHEIGHT]]: maps N top-level windows (320x200 unless given) of one
+// process, each with a title, a class, its process id and this machine's name, and a background colour of its
+// own; then waits until it is ended. The load of the window-list and capture benchmarks, lighter than N
+// terminals.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +31,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 1;
   const std::string prefix = argc > 2 ? argv[2] : "window";
+  int width = 320, height = 200;
+  if (argc > 3 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) return 2;
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) return 1;
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -42,8 +46,8 @@ int main(int argc, char** argv) {
     const std::uint32_t colour = 0x204060u + std::uint32_t(i) * 0x030507u;
     const std::uint32_t values[] = {colour & 0xFFFFFF};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, std::int16_t(20 + (i * 7) % 1000),
-                      std::int16_t(20 + (i * 5) % 600), 320, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL, values);
+                      std::int16_t(20 + (i * 5) % 600), std::uint16_t(width), std::uint16_t(height), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
     const std::string title = prefix + " " + std::to_string(i);
     setProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
     setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);

@@ -32,6 +32,8 @@ class XvfbSession {
   XvfbSession& operator=(const XvfbSession&) = delete;
 
   const std::string& display() const { return display_; }
+  // The X server's process, for measuring what it holds.
+  pid_t serverPid() const { return server_; }
   // A folder of this session for logs and files; removed at the end unless HV_E2E_KEEP is set.
   const std::string& folder() const { return folder_; }
 

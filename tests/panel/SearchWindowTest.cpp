@@ -29,7 +29,13 @@ QApplication& application() {
 
 class SearchWindowTest : public ::testing::Test {
  protected:
-  SearchWindowTest() { application(); }
+  SearchWindowTest() {
+    application();
+    Models::resetShared();
+    fake.compositor.running = true;
+  }
+  ~SearchWindowTest() override { Models::resetShared(); }
+  fake::FakePlatform fake;
   const Screen screen{7, DisplayNumber{3}, QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 800)};
 };
 

@@ -83,6 +83,24 @@ TEST_F(PanelsTest, AChangedScreenGetsANewPanelFramedToIt) {
   EXPECT_EQ(livePanels().front()->frame(), QRectF(0, 0, 1920, 1080));
 }
 
+TEST_F(PanelsTest, ScreensChangingWhileShownGetTheirPanelsShownAtOnce) {
+  start();
+  showAndSettle();
+  const Screen second = desktop.addScreen(QRectF(1440, 0, 1280, 800), DisplayNumber{2});
+  desktop.advance(milliseconds(200));
+  auto panels = livePanels();
+  ASSERT_EQ(panels.size(), 2u);
+  for (auto* panel : panels) {
+    EXPECT_TRUE(panel->onScreen());
+    EXPECT_EQ(panel->alpha(), 1);
+  }
+  desktop.removeScreen(second.id);
+  desktop.advance(milliseconds(200));
+  panels = livePanels();
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_TRUE(panels[0]->onScreen());
+}
+
 TEST_F(PanelsTest, NoScreensNoPanelsAndShowingDoesNothing) {
   fake.screens.list.clear();
   start();

@@ -1,0 +1,232 @@
+#include "panel/BookmarkCard.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPropertyAnimation>
+
+#include "model/BookmarkCore.h"
+#include "model/Models.h"
+#include "panel/IconButton.h"
+#include "panel/IconCache.h"
+#include "panel/PanelColors.h"
+#include "panel/ViewHovering.h"
+#include "platform/Platform.h"
+#include "switcher/SwitcherCore.h"
+#include "uikit/HexColor.h"
+#include "uikit/Images.h"
+#include "uikit/Palette.h"
+#include "uikit/Shapes.h"
+#include "uikit/TextStyle.h"
+
+namespace hv {
+namespace {
+
+constexpr qreal kTile = 94;
+constexpr qreal kTopPadding = 3;
+constexpr qreal kTitleWidth = 76;
+constexpr int kButton = 28;
+
+QFont symbolFont(bool kitFamily) {
+  QFont font;
+  if (kitFamily) font.setFamilies({QStringLiteral("SF Pro"), QStringLiteral("Inter")});
+  font.setPixelSize(26);
+  font.setWeight(QFont::DemiBold);
+  return font;
+}
+
+}  // namespace
+
+BookmarkCard::BookmarkCard(BookmarkPtr bookmark, QWidget* parent)
+    : QWidget(parent),
+      bookmark_(std::move(bookmark)),
+      toolbar_(new QWidget(this)),
+      toolbarOpacity_(new QGraphicsOpacityEffect(toolbar_)),
+      toolbarFade_(new QPropertyAnimation(toolbarOpacity_, "opacity", this)),
+      deleteButton_(new IconButton(
+          QSize(kButton, kButton), QStringLiteral("Size=Large, Type=delete"),
+          QStringLiteral("Size=Large, Type=deleteHover"), [this] { deleteBookmark(); }, toolbar_)),
+      editButton_(new IconButton(
+          QSize(kButton, kButton), QStringLiteral("Size=Large, Type=edit"),
+          QStringLiteral("Size=Large, Type=editHover"), [this] { editBookmark(); }, toolbar_)),
+      hovering_(new ViewHovering(
+          *this, [this](bool inside) { hoverChanged(inside); }, ViewHovering::Reports::EveryMove)) {
+  resize(kWidth, kHeight);
+  toolbar_->setGeometry(0, 0, kWidth, kButton);
+  deleteButton_->move(0, 0);
+  editButton_->move(kWidth - kButton, 0);
+  deleteButton_->onHover = [this](bool inside) { deleteButton_->setIsHover(inside); };
+  editButton_->onHover = [this](bool inside) { editButton_->setIsHover(inside); };
+  toolbarOpacity_->setOpacity(0);
+  toolbar_->setGraphicsEffect(toolbarOpacity_);
+  toolbar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  toolbarFade_->setDuration(250);
+  toolbarFade_->setEasingCurve(QEasingCurve::InOutCubic);
+  connect(&IconCache::shared(), &IconCache::iconsChanged, this, qOverload<>(&QWidget::update));
+}
+
+BookmarkCard::~BookmarkCard() {
+  if (toolbarWork_) toolbarWork_->cancel();
+}
+
+void BookmarkCard::setBookmark(BookmarkPtr bookmark) {
+  bookmark_ = std::move(bookmark);
+  update();
+}
+
+void BookmarkCard::setActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  update();
+}
+
+void BookmarkCard::setDisableHover(bool disableHover) {
+  if (disableHover_ == disableHover) return;
+  disableHover_ = disableHover;
+  hideToolbar();
+  update();
+}
+
+void BookmarkCard::setEnableToolbar(bool enableToolbar) {
+  enableToolbar_ = enableToolbar;
+  deleteButton_->setVisible(enableToolbar);
+  editButton_->setVisible(enableToolbar);
+}
+
+void BookmarkCard::setHidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  toolbar_->setVisible(!hidden);
+  update();
+}
+
+bool BookmarkCard::toolbarTakesClicks() const {
+  return !toolbar_->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// Reports come at every move inside the card: the first starts the delay, the later ones find the
+// toolbar on its way and leave it.
+void BookmarkCard::hoverChanged(bool inside) {
+  if (active_ && inside && !disableHover_) {
+    if (opacityToolbar_ != 1) showToolbar();
+  } else {
+    hideToolbar();
+  }
+}
+
+void BookmarkCard::showToolbar() {
+  opacityToolbar_ = 1;
+  toolbarWork_ = Platform::current().mainQueue.asyncAfter(kToolbarDelay, [this] {
+    toolbar_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    toolbarFade_->setStartValue(0.0);
+    toolbarFade_->setEndValue(1.0);
+    toolbarFade_->start();
+  });
+}
+
+void BookmarkCard::hideToolbar() {
+  opacityToolbar_ = 0;
+  if (toolbarWork_) toolbarWork_->cancel();
+  toolbarWork_.reset();
+  toolbarFade_->stop();
+  toolbarOpacity_->setOpacity(0);
+  toolbar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BookmarkCard::deleteBookmark() {
+  const std::string uid = bookmark_->uid;
+  SwitcherModel& model = Models::shared().switcherModel;
+  const auto& list = model.bookmarks();
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&](const BookmarkPtr& b) { return b->uid == uid; });
+  if (found == list.end()) return;
+  const auto index = found - list.begin();
+  model.bookmarks.modify(
+      [index](std::vector<BookmarkPtr>& bookmarks) { bookmarks.erase(bookmarks.begin() + index); });
+  // The toolbar shows only on the selected card: a bookmark just deleted must not open when the
+  // switcher closes.
+  if (model.activeBookmark() && model.activeBookmark()->uid == uid) {
+    model.activeBookmark = nullptr;
+    model.lastBookmarkActiveType = SetBookmarkType::None;
+  }
+}
+
+void BookmarkCard::editBookmark() {
+  const BookmarkPtr bookmark = bookmark_;
+  SwitcherCore::hidePanels(false);
+  BookmarkCore::openEditBookmark(bookmark);
+}
+
+QPixmap BookmarkCard::dragImage(const BookmarkPtr& bookmark, const QWidget& context) {
+  BookmarkCard card(bookmark);
+  kit::setEnvironmentColorScheme(card, kit::environmentColorScheme(&context));
+  card.setActive(true);
+  card.setEnableToolbar(false);
+  return card.grab();
+}
+
+void BookmarkCard::paintEvent(QPaintEvent*) {
+  if (hidden_) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const kit::ColorScheme scheme = kit::environmentColorScheme(this);
+  if (active_ && !disableHover_) {
+    painter.fillPath(kit::continuousRoundedRect(QRectF(rect()), 26),
+                     kit::toQColor(panelcolors::activeFill(scheme)));
+  }
+  const QRectF tile((kWidth - kTile) / 2, kTopPadding, kTile, kTile);
+  paintTile(painter, tile);
+
+  // The name is the user's text: drawn as plain text on one line, cut where it does not fit.
+  const QFont font = kit::kitFont(kit::TextStyle::contentS());
+  const QFontMetricsF metrics(font);
+  const QRectF title((kWidth - kTitleWidth) / 2, tile.bottom(), kTitleWidth, metrics.height());
+  painter.setFont(font);
+  const hv::Color titleColor = kit::withOpacity(
+      scheme == kit::ColorScheme::Light ? kit::Color::Gray::gray28() : kit::Color::Gray::grayF6(), 0.7);
+  painter.setPen(kit::toQColor(titleColor));
+  const QString name = QString::fromStdString(bookmark_->displayName);
+  painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                   metrics.elidedText(name, Qt::ElideRight, kTitleWidth));
+}
+
+void BookmarkCard::paintTile(QPainter& painter, const QRectF& area) const {
+  const Bookmark& b = *bookmark_;
+  const qreal dpr = devicePixelRatioF();
+  const QString symbol = QString::fromStdString(b.shortSymbol.value_or(std::string()));
+  switch (b.type) {
+    case BookmarkType::ApplicaionType:
+      if (b.path)
+        painter.drawPixmap(area.toRect(), IconCache::shared().bookmarkIcon(b, static_cast<int>(kTile)));
+      break;
+    case BookmarkType::FileType: {
+      painter.drawPixmap(area.toRect(), kit::image(QStringLiteral("bookmark_file_bg"), area.size(), dpr));
+      if (b.path) {
+        const QRectF icon(area.center() - QPointF(23, 23), QSizeF(46, 46));
+        painter.drawPixmap(icon.toRect(), IconCache::shared().bookmarkIcon(b, 46));
+      }
+      break;
+    }
+    case BookmarkType::LinkType: {
+      const QRectF square(area.center() - QPointF(38, 38), QSizeF(76, 76));
+      if (b.color) painter.fillPath(kit::continuousRoundedRect(square, 17), kit::toQColor(*b.color));
+      if (!symbol.isEmpty()) {
+        painter.setFont(symbolFont(true));
+        painter.setPen(Qt::white);
+        painter.drawText(square.adjusted(0, 0, 0, -1), Qt::AlignCenter | Qt::TextSingleLine, symbol);
+      }
+      break;
+    }
+    case BookmarkType::FolderType:
+      painter.drawPixmap(area.toRect(), kit::image(QStringLiteral("bookmark_folder_bg"), area.size(), dpr));
+      if (!symbol.isEmpty()) {
+        painter.setFont(symbolFont(false));
+        painter.setPen(Qt::white);
+        painter.drawText(area.adjusted(0, 2, 0, 0), Qt::AlignCenter | Qt::TextSingleLine, symbol);
+      }
+      break;
+  }
+}
+
+}  // namespace hv

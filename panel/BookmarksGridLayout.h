@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QRectF>
+
+namespace hv {
+
+// Where the bookmark grid puts its cells, in the grid's own coordinates (origin at its top-left corner):
+// complete rows of `columns` cells of 100 x 126, then the incomplete last row centred beneath them,
+// followed while `withEmptyCells` by the empty cells (94 x 116, vertically centred in the row) that
+// complete it. The grid never scrolls.
+struct BookmarksGridLayout {
+  static constexpr qreal kColumnWidth = 100;
+  static constexpr qreal kRowHeight = 126;
+  static constexpr qreal kEmptyCellWidth = 94;
+  static constexpr qreal kEmptyCellHeight = 116;
+  // The icon square of a card: where a drag picks a bookmark up and where it is dropped.
+  static constexpr qreal kSquareSide = 76;
+  static constexpr qreal kSquareTop = 12;
+
+  int count = 0;
+  // At least 1.
+  int columns = 1;
+  // The column slider of this screen is held: the last row is completed with empty cells.
+  bool withEmptyCells = false;
+  // The grid keeps the width of all its columns also with a single row (while the slider is held in the
+  // column editor).
+  bool fullWidth = false;
+  // Without any screen the grid takes no width.
+  bool hasScreen = true;
+
+  int fullRows() const;
+  int rows() const;
+  int lastRowCount() const;
+  int emptyCellCount() const;
+  // The empty cells shown now (none unless withEmptyCells).
+  int shownEmptyCells() const;
+  qreal width() const;
+  qreal height() const;
+
+  QRectF cardFrame(int index) const;
+  QRectF emptyCellFrame(int index) const;
+  QRectF square(int index) const;
+  // The card whose icon square holds the point; -1 for none.
+  int squareAt(QPointF point) const;
+  // The card whose cell holds the point; -1 for none.
+  int cardAt(QPointF point) const;
+
+ private:
+  qreal lastRowLeft() const;
+};
+
+}  // namespace hv

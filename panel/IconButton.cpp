@@ -1,0 +1,53 @@
+#include "panel/IconButton.h"
+
+#include <QPainter>
+
+#include "uikit/Images.h"
+
+namespace hv {
+
+IconButton::IconButton(QSize size, QString iconDefault, std::optional<QString> iconHover,
+                       std::function<void()> onClickHandler, QWidget* parent)
+    : QAbstractButton(parent),
+      size_(size),
+      iconDefault_(std::move(iconDefault)),
+      iconHover_(std::move(iconHover)) {
+  setFixedSize(size_);
+  setFocusPolicy(Qt::NoFocus);
+  setCursor(Qt::ArrowCursor);
+  if (onClickHandler) QObject::connect(this, &QAbstractButton::clicked, this, std::move(onClickHandler));
+}
+
+void IconButton::setIsHover(bool isHover) {
+  if (isHover_ == isHover) return;
+  isHover_ = isHover;
+  update();
+}
+
+QString IconButton::currentIcon() const {
+  return isHover_ && iconHover_ ? *iconHover_ : iconDefault_;
+}
+
+void IconButton::setOpacity(double opacity) {
+  if (opacity_ == opacity) return;
+  opacity_ = opacity;
+  update();
+}
+
+void IconButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setOpacity(opacity_);
+  painter.drawPixmap(rect(), kit::image(currentIcon(), QSizeF(size()), devicePixelRatioF()));
+}
+
+void IconButton::enterEvent(QEnterEvent* event) {
+  QAbstractButton::enterEvent(event);
+  if (onHover) onHover(true);
+}
+
+void IconButton::leaveEvent(QEvent* event) {
+  QAbstractButton::leaveEvent(event);
+  if (onHover) onHover(false);
+}
+
+}  // namespace hv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/Screens.h"
+
+class QWidget;
+
+namespace hv {
+
+// The screen of the panel a view belongs to. Each panel window sets it once at the root of its views;
+// every view below reads it from there (its nearest ancestor holding one), never from a global. Widgets
+// below hear of a change through kit::environmentChangeEvent(). The screen's display number keys the
+// stored column counts.
+std::optional<Screen> environmentScreen(const QWidget* widget);
+void setEnvironmentScreen(QWidget& widget, const Screen& screen);
+
+// The panel's screen, else the desktop's main screen (none when neither exists).
+std::optional<Screen> environmentScreenOrMain(const QWidget* widget);
+
+}  // namespace hv

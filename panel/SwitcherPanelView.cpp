@@ -1,0 +1,205 @@
+#include "panel/SwitcherPanelView.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/Models.h"
+#include "panel/BookmarksGrid.h"
+#include "panel/EffectView.h"
+#include "panel/IconButton.h"
+#include "panel/LargeAddBookmarkView.h"
+#include "panel/PanelColors.h"
+#include "panel/PanelShortcuts.h"
+#include "uikit/HexColor.h"
+#include "uikit/Shapes.h"
+
+namespace hv {
+namespace {
+
+constexpr double kIdle = 0.7;
+// The applications row's cards at full size, and how far the windows above it reach past its top.
+constexpr int kFullRowHeight = 132;
+constexpr int kWindowsReachAboveFullRow = 187;
+
+// The filled card in front of the material.
+class PanelFill : public QWidget {
+ public:
+  PanelFill(SwitcherPanelView& panel) : QWidget(&panel), panel_(panel) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(panel_.cardShape(),
+                     kit::toQColor(panelcolors::panelFill(kit::environmentColorScheme(this))));
+  }
+
+ private:
+  SwitcherPanelView& panel_;
+};
+
+// The applications row's place: as high as the row's cards, as wide as its margins.
+class ApplicationsSlot : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {50, kFullRowHeight}; }
+};
+
+}  // namespace
+
+SwitcherPanelView::ViewModel::ViewModel()
+    : disabled(*this, !Models::shared().switcherModel.canHover()),
+      bookmarksCount(*this, static_cast<int>(Models::shared().switcherModel.bookmarks().size())),
+      hoverSettings(*this, false),
+      hoverSmallAdd(*this, false) {
+  SwitcherModel& model = Models::shared().switcherModel;
+  cancellables.push_back(model.canHover.sink([this](bool canHover) { disabled = !canHover; }));
+  cancellables.push_back(model.bookmarks.sink(
+      [this](const std::vector<BookmarkPtr>& list) { bookmarksCount = static_cast<int>(list.size()); }));
+}
+
+SwitcherPanelView::SwitcherPanelView(QWidget* parent)
+    : QWidget(parent),
+      effect_(new EffectView(kit::EffectMaterial::fullScreenUI, kit::EffectBlendingMode::behindWindow, this)),
+      fill_(new PanelFill(*this)),
+      apps_(new ApplicationsSlot(this)),
+      settings_(new IconButton(
+          QSize(kBarIcon, kBarIcon), QStringLiteral("settings-icon@switcher"), {},
+          [] { Models::shared().switcherModel.mode = SwitcherMode::EditHorizontalQuantity; }, this)),
+      add_(new IconButton(
+          QSize(kBarIcon, kBarIcon), QStringLiteral("add-small@swithcer"), {},
+          [] { PanelShortcuts::addBookmark(); }, this)) {
+  effect_->setShape([this](const QRectF&) { return cardShape(); });
+  settings_->onHover = [this](bool inside) { viewModel_.hoverSettings = inside; };
+  add_->onHover = [this](bool inside) { viewModel_.hoverSmallAdd = inside; };
+  willChange_ = viewModel_.objectWillChange.connect([this] { scheduleUpdate(); });
+  updateContent();
+}
+
+QPainterPath SwitcherPanelView::cardShape() const {
+  return kit::continuousRoundedRect(QRectF(rect()), kCornerRadius);
+}
+
+int SwitcherPanelView::reachAbove() const {
+  // Smaller cards (many applications) put the windows' bubble higher above the row.
+  const int rowHeight = apps_->sizeHint().height();
+  return kWindowsReachAboveFullRow - kRowTop + (kFullRowHeight - rowHeight) / 2;
+}
+
+void SwitcherPanelView::fitToScreenHeight(qreal height) {
+  screenHeight_ = height;
+  if (!grid_) return;
+  const int fixed =
+      reachAbove() + kRowTop + apps_->sizeHint().height() + kGridTop + kGridBottom + kShortcutsHeight;
+  const int rows = static_cast<int>(std::floor((height - fixed) / BookmarksGridLayout::kRowHeight));
+  grid_->setMaxRows(height > 0 ? std::max(1, rows) : 0);
+  layoutChildren();
+}
+
+QSize SwitcherPanelView::sizeHint() const {
+  const QSize row = apps_->sizeHint();
+  int width = row.width();
+  int height = kRowTop + row.height() + kShortcutsHeight;
+  if (grid_) {
+    const QSize grid = grid_->sizeHint();
+    width = std::max(width, grid.width() + 2 * kGridSides);
+    height += kGridTop + grid.height() + kGridBottom;
+  } else {
+    const QSize tile = tile_->sizeHint();
+    width = std::max(width, tile.width());
+    height += kTileTop + tile.height() + kTileBottom;
+  }
+  return {width, height};
+}
+
+bool SwitcherPanelView::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) layoutChildren();
+  return QWidget::event(event);
+}
+
+void SwitcherPanelView::mousePressEvent(QMouseEvent* event) {
+  // The card takes every click that lands on it, so none reaches the screen behind it.
+  event->accept();
+}
+
+void SwitcherPanelView::scheduleUpdate() {
+  if (updatePending_) return;
+  updatePending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        updatePending_ = false;
+        updateContent();
+      },
+      Qt::QueuedConnection);
+}
+
+// The grid and the add tile take turns as the list becomes empty or stops being empty; a grid built
+// anew starts with a new view model.
+void SwitcherPanelView::updateContent() {
+  const bool empty = viewModel_.bookmarksCount() == 0;
+  if (empty && grid_) {
+    delete grid_;
+    grid_ = nullptr;
+  }
+  if (!empty && tile_) {
+    delete tile_;
+    tile_ = nullptr;
+  }
+  if (empty && !tile_) {
+    tile_ = new LargeAddBookmarkView(this);
+    tile_->show();
+  }
+  if (!empty && !grid_) {
+    grid_ = new BookmarksGrid(this);
+    grid_->show();
+    if (screenHeight_ > 0) fitToScreenHeight(screenHeight_);
+  }
+  // Until the switcher accepts the pointer, the row and the grid ignore it; the bar and the tile not.
+  apps_->setAttribute(Qt::WA_TransparentForMouseEvents, viewModel_.disabled());
+  if (grid_) grid_->setGridEnabled(!viewModel_.disabled());
+  updateBottomBar();
+  layoutChildren();
+}
+
+void SwitcherPanelView::updateBottomBar() {
+  settings_->setOpacity(viewModel_.hoverSettings() ? 1.0 : kIdle);
+  const bool full = viewModel_.bookmarksCount() >= Models::shared().addBookmarkStateModel.limit;
+  add_->setEnabled(!full);
+  add_->setOpacity(!full && viewModel_.hoverSmallAdd() ? 1.0 : kIdle);
+  add_->setToolTip(full ? QCoreApplication::translate("Panel", "You have reached the limit.") : QString());
+}
+
+void SwitcherPanelView::layoutChildren() {
+  const QSize size = sizeHint();
+  const bool resized = size != this->size();
+  resize(size);
+  effect_->setGeometry(rect());
+  fill_->setGeometry(rect());
+  effect_->lower();
+  const QSize row = apps_->sizeHint();
+  apps_->setGeometry((size.width() - row.width()) / 2, kRowTop, row.width(), row.height());
+  const int below = kRowTop + row.height();
+  if (grid_) {
+    const QSize grid = grid_->sizeHint();
+    grid_->setGeometry((size.width() - grid.width()) / 2, below + kGridTop, grid.width(), grid.height());
+  }
+  if (tile_) {
+    const QSize tile = tile_->sizeHint();
+    tile_->setGeometry((size.width() - tile.width()) / 2, below + kTileTop, tile.width(), tile.height());
+  }
+  const int barTop = size.height() - kBarInset - kBarIcon;
+  settings_->move(kBarInset, barTop);
+  add_->move(size.width() - kBarInset - kBarIcon, barTop);
+  settings_->raise();
+  add_->raise();
+  if (resized) emit sizeChanged();
+}
+
+}  // namespace hv

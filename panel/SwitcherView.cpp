@@ -1,0 +1,177 @@
+#include "panel/SwitcherView.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "model/Models.h"
+#include "panel/BookmarksCountSettings.h"
+#include "panel/ScreenEnvironment.h"
+#include "panel/SwitcherPanelView.h"
+#include "switcher/SwitcherCore.h"
+#include "uikit/Environment.h"
+#include "uikit/HexColor.h"
+
+namespace hv {
+namespace {
+
+// The dimmed screen behind the column editor. It takes every click that misses the editor, and does
+// nothing with it.
+class DimLayer : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), kit::toQColor(kit::withOpacity(kit::hexColor("#444444"), 0.36)));
+  }
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+}  // namespace
+
+SwitcherView::ViewModel::ViewModel()
+    : visible(*this, Models::shared().switcherModel.visible()),
+      mode(*this, Models::shared().switcherModel.mode()) {
+  SwitcherModel& model = Models::shared().switcherModel;
+  cancellables.push_back(model.visible.sink([this](bool value) { visible = value; }));
+  cancellables.push_back(model.mode.sink([this](SwitcherMode value) { mode = value; }));
+}
+
+SwitcherView::SwitcherView(QWidget* parent)
+    : QWidget(parent), panel_(new SwitcherPanelView(this)), dim_(new DimLayer(this)) {
+  dim_->hide();
+  connect(panel_, &SwitcherPanelView::sizeChanged, this, [this] { layoutChildren(); });
+  willChange_ = viewModel_.objectWillChange.connect([this] { scheduleUpdate(); });
+  updateState();
+}
+
+void SwitcherView::setCompositing(bool compositing) {
+  if (compositing_ == compositing) return;
+  compositing_ = compositing;
+  updateState();
+}
+
+void SwitcherView::backgroundClicked() {
+  if (!viewModel_.visible() || viewModel_.mode() != SwitcherMode::Default) return;
+  SwitcherCore::hidePanels(false);
+}
+
+QRegion SwitcherView::drawnRegion() const {
+  QRegion region;
+  for (QObject* child : children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || !widget->isVisible()) continue;
+    if (widget == panel_) {
+      region += QRegion(panel_->cardShape().toFillPolygon().toPolygon()).translated(panel_->pos());
+    } else {
+      region += widget->geometry();
+    }
+  }
+  return region;
+}
+
+bool SwitcherView::event(QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) {
+    // Every layer that comes, goes or moves changes what the window draws.
+    if (auto* widget = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+      widget->installEventFilter(this);
+  }
+  if (event->type() == kit::environmentChangeEvent()) layoutChildren();
+  return QWidget::event(event);
+}
+
+bool SwitcherView::eventFilter(QObject*, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      emit drawnRegionChanged();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void SwitcherView::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  backgroundClicked();
+}
+
+void SwitcherView::resizeEvent(QResizeEvent*) {
+  layoutChildren();
+}
+
+void SwitcherView::paintEvent(QPaintEvent*) {
+  if (!compositing_) return;
+  // The panel's soft shadow: black at 0.04, 30 wide, 4 down.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  const QRectF card = QRectF(panel_->geometry()).translated(0, 4);
+  constexpr int kSteps = 10;
+  for (int i = kSteps; i > 0; --i) {
+    const qreal spread = 30.0 * i / kSteps;
+    painter.setBrush(QColor(0, 0, 0, std::max(1, static_cast<int>(255 * 0.04 / kSteps))));
+    painter.drawRoundedRect(card.adjusted(-spread, -spread, spread, spread), 26 + spread, 26 + spread);
+  }
+}
+
+void SwitcherView::scheduleUpdate() {
+  if (updatePending_) return;
+  updatePending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        updatePending_ = false;
+        updateState();
+      },
+      Qt::QueuedConnection);
+}
+
+void SwitcherView::updateState() {
+  const bool editing = viewModel_.mode() == SwitcherMode::EditHorizontalQuantity;
+  // Hidden, the root takes no pointer at all: a click during the fade-out does nothing.
+  setAttribute(Qt::WA_TransparentForMouseEvents, !viewModel_.visible());
+  // While editing, the panel is out of reach: behind the dim layer, or without one (nothing to see
+  // through) simply closed to the pointer.
+  panel_->setAttribute(Qt::WA_TransparentForMouseEvents, editing);
+  dim_->setVisible(editing && compositing_);
+  if (editing && !editor_) {
+    editor_ = new BookmarksCountSettings(this);
+    editor_->show();
+  }
+  if (!editing && editor_) {
+    editor_->hide();
+    editor_->deleteLater();
+  }
+  layoutChildren();
+  update();
+}
+
+void SwitcherView::layoutChildren() {
+  const auto screen = environmentScreen(this);
+  const qreal screenHeight = screen ? screen->frame.height() : height();
+  panel_->fitToScreenHeight(screenHeight);
+  const QSize panel = panel_->sizeHint();
+  // Centred; lower where the windows' bubble above the applications would leave the screen, and higher
+  // where the panel would run past the bottom.
+  const int centred = (height() - panel.height()) / 2;
+  const int top = std::max(0, std::min(std::max(centred, panel_->reachAbove()), height() - panel.height()));
+  panel_->setGeometry((width() - panel.width()) / 2, top, panel.width(), panel.height());
+  dim_->setGeometry(rect());
+  if (editor_) {
+    const QSize editor = editor_->sizeHint();
+    editor_->setGeometry((width() - editor.width()) / 2, height() - kEditorBottom - editor.height(),
+                         editor.width(), editor.height());
+    editor_->raise();
+  }
+  emit drawnRegionChanged();
+  update();
+}
+
+}  // namespace hv

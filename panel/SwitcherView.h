@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include "model/SwitcherModel.h"
+#include "panel/BookmarksCountSettings.h"
+
+namespace hv {
+
+class SwitcherPanelView;
+
+// The root of one screen's panel window. It covers the screen and centres the panel on it (lower where
+// the windows above the applications would leave the screen), takes a click anywhere outside the panel
+// as closing the switcher without activating anything, and, while the column counts are edited, dims
+// the screen and shows the column editor near the bottom. It takes the pointer only while the switcher
+// is shown.
+//
+// Without a compositor nothing can be seen through the window: then it draws no dim layer, and its
+// window is shaped to what it draws (drawnRegion).
+class SwitcherView : public QWidget {
+  Q_OBJECT
+
+ public:
+  class ViewModel : public ObservableObject {
+   public:
+    ViewModel();
+    Published<bool> visible;
+    Published<SwitcherMode> mode;
+    Cancellables cancellables;
+  };
+
+  static constexpr int kEditorBottom = 106;
+
+  explicit SwitcherView(QWidget* parent = nullptr);
+
+  ViewModel& viewModel() { return viewModel_; }
+  SwitcherPanelView* panel() const { return panel_; }
+  QWidget* dimLayer() const { return dim_; }
+  BookmarksCountSettings* editor() const { return editor_; }
+
+  void setCompositing(bool compositing);
+  bool compositing() const { return compositing_; }
+  // What the view draws, in its own coordinates: the panel's card and every other shown layer.
+  QRegion drawnRegion() const;
+
+  // A click that no view in front took: closes the switcher while it is shown and not being edited.
+  void backgroundClicked();
+
+ signals:
+  // drawnRegion() changed.
+  void drawnRegionChanged();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void scheduleUpdate();
+  void updateState();
+  void layoutChildren();
+
+  ViewModel viewModel_;
+  SwitcherPanelView* panel_;
+  QWidget* dim_;
+  QPointer<BookmarksCountSettings> editor_;
+  bool compositing_ = true;
+  bool updatePending_ = false;
+  Subscription willChange_;
+};
+
+}  // namespace hv

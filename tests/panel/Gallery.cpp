@@ -1,0 +1,167 @@
+// Renders the whole switcher panel of one 1440 x 900 screen in its states, light and dark, with and
+// without a compositor, into PNG files for a person to look at.
+//   QT_QPA_PLATFORM=offscreen panel_gallery [output folder]     (default: out/panel-gallery in the
+//   repository)
+
+#include <QApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSlider>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+#include "model/Models.h"
+#include "panel/BookmarkCard.h"
+#include "panel/BookmarksCountSettings.h"
+#include "panel/BookmarksGrid.h"
+#include "panel/IconButton.h"
+#include "panel/SearchWindow.h"
+#include "panel/SwitcherPanelView.h"
+#include "panel/SwitcherView.h"
+#include "platform/fake/FakePlatform.h"
+#include "uikit/Environment.h"
+
+namespace hv {
+namespace {
+
+const Screen kScreen{1, DisplayNumber{1}, QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875)};
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+std::vector<BookmarkPtr> sampleBookmarks(int count) {
+  std::vector<BookmarkPtr> list;
+  const Color colours[] = {
+      {0.20, 0.47, 0.96, 1}, {0.93, 0.33, 0.31, 1}, {0.18, 0.64, 0.35, 1}, {0.55, 0.36, 0.85, 1}};
+  for (int i = 0; i < count; ++i) {
+    switch (i % 5) {
+      case 0:
+        list.push_back(Bookmark::make(BookmarkType::ApplicaionType, "Terminal " + std::to_string(i),
+                                      QUrl::fromLocalFile("/usr/share/applications/xterm.desktop")));
+        break;
+      case 1:
+        list.push_back(
+            Bookmark::make(BookmarkType::FileType, "Report.pdf", QUrl::fromLocalFile("/tmp/report.pdf")));
+        break;
+      case 2:
+        list.push_back(Bookmark::make(BookmarkType::LinkType, "Mail", std::string("https://example.org"),
+                                      std::string("Ma"), colours[(i / 5) % 4]));
+        break;
+      case 3:
+        list.push_back(Bookmark::make(Bookmark::newUid(), BookmarkType::FolderType,
+                                      "Projects <b>&amp;</b> drafts", QUrl::fromLocalFile("/tmp"),
+                                      std::string("Pr")));
+        break;
+      default:
+        list.push_back(Bookmark::make(BookmarkType::LinkType, "A link without colour",
+                                      std::string("https://example.org"), std::string("Li"), std::nullopt));
+        break;
+    }
+  }
+  return list;
+}
+
+// The desktop behind the panel: without a compositor only what the window's shape covers is drawn.
+QImage shoot(SearchWindow& window) {
+  settle();
+  QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  QLinearGradient desktop(0, 0, 0, image.height());
+  desktop.setColorAt(0, QColor("#5B7FA6"));
+  desktop.setColorAt(1, QColor("#C9A27C"));
+  painter.fillRect(image.rect(), desktop);
+  const QImage panel = window.grab().toImage();
+  if (!window.compositing()) painter.setClipRegion(window.mask());
+  painter.drawImage(0, 0, panel);
+  return image;
+}
+
+struct State {
+  const char* name;
+  int bookmarks;
+  std::function<void(SearchWindow&, fake::FakePlatform&)> prepare;
+};
+
+}  // namespace
+}  // namespace hv
+
+int main(int argc, char** argv) {
+  using namespace hv;
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  const QString folder =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HV_SOURCE_DIR "/out/panel-gallery");
+  QDir().mkpath(folder);
+
+  const std::vector<State> states = {
+      {"empty", 0, {}},
+      {"bookmarks", 9,
+       [](SearchWindow&, fake::FakePlatform&) {
+         auto& model = Models::shared().switcherModel;
+         model.setActiveBookmark(model.bookmarks()[2], SetBookmarkType::Hover);
+       }},
+      {"48-bookmarks", 48, {}},
+      {"toolbar", 9,
+       [](SearchWindow& window, fake::FakePlatform& fake) {
+         auto& model = Models::shared().switcherModel;
+         model.setActiveBookmark(model.bookmarks()[1], SetBookmarkType::Hover);
+         settle();
+         BookmarkCard* card = window.root()->panel()->grid()->cards()[1];
+         const QPoint at = card->mapTo(&window, QPoint(50, 60));
+         QTest::mouseMove(window.windowHandle(), at);
+         QTest::mouseMove(window.windowHandle(), at + QPoint(1, 0));
+         fake.mainQueue.advance(BookmarkCard::kToolbarDelay);
+         QTest::qWait(400);
+         QTest::mouseMove(window.windowHandle(),
+                          card->mapTo(&window, card->deleteButton()->geometry().center()));
+       }},
+      {"column-editor", 10,
+       [](SearchWindow& window, fake::FakePlatform&) {
+         Models::shared().switcherModel.mode = SwitcherMode::EditHorizontalQuantity;
+         settle();
+         auto& editor = window.root()->editor()->viewModel();
+         editor.setKnobHeld(true);
+         editor.setRange(7);
+         window.root()->editor()->slider()->setValue(7);
+       }},
+  };
+
+  int failures = 0;
+  for (const State& state : states) {
+    for (bool dark : {false, true}) {
+      for (bool compositing : {true, false}) {
+        fake::FakePlatform fake;
+        fake.screens.list = {kScreen};
+        fake.compositor.running = compositing;
+        Models::resetShared();
+        Models::shared().switcherModel.bookmarks = sampleBookmarks(state.bookmarks);
+        {
+          SearchWindow window(kScreen);
+          kit::setEnvironmentColorScheme(window, dark ? kit::ColorScheme::Dark : kit::ColorScheme::Light);
+          window.setFrame(kScreen.frame, true);
+          window.orderFrontRegardless();
+          auto& model = Models::shared().switcherModel;
+          model.visible = true;
+          model.canHover = true;
+          settle();
+          if (state.prepare) state.prepare(window, fake);
+          const QString file =
+              QStringLiteral("%1/%2-%3%4.png")
+                  .arg(folder, state.name, dark ? "dark" : "light", compositing ? "" : "-no-compositor");
+          if (!shoot(window).save(file)) {
+            std::fprintf(stderr, "panel_gallery: could not write %s\n", qPrintable(file));
+            ++failures;
+          }
+          window.close();
+        }
+        Models::resetShared();
+      }
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}

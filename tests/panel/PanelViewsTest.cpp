@@ -1,0 +1,294 @@
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QSlider>
+#include <QTest>
+
+#include "model/AddBookmarkStateModel.h"
+#include "model/WindowsCore.h"
+#include "panel/BookmarkCard.h"
+#include "panel/BookmarksCountSettings.h"
+#include "panel/BookmarksGrid.h"
+#include "panel/EffectView.h"
+#include "panel/IconButton.h"
+#include "panel/LargeAddBookmarkView.h"
+#include "panel/PanelShortcuts.h"
+#include "panel/SearchWindow.h"
+#include "panel/SwitcherPanelView.h"
+#include "panel/SwitcherView.h"
+#include "tests/switcher/SwitcherFixture.h"
+
+namespace hv {
+namespace {
+
+const Screen k1440{1, DisplayNumber{1}, QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875)};
+
+std::vector<BookmarkPtr> links(int count) {
+  std::vector<BookmarkPtr> list;
+  for (int i = 1; i <= count; ++i)
+    list.push_back(Bookmark::make(BookmarkType::LinkType, std::to_string(i),
+                                  std::string("https://example.com/") + std::to_string(i)));
+  return list;
+}
+
+class RecordingOpener : public WindowsCore {
+ public:
+  RecordingOpener() { WindowsCore::install(this); }
+  ~RecordingOpener() override { WindowsCore::install(nullptr); }
+  void showAddBookmarkWindow() override { ++editorOpened; }
+  int editorOpened = 0;
+};
+
+// One screen's panel window on the fake desktop, shown, with the pointer outside it.
+class PanelViewsTest : public SwitcherFixture {
+ protected:
+  PanelViewsTest() { fake.compositor.running = true; }
+  ~PanelViewsTest() override { window.reset(); }
+
+  void show(int bookmarks, bool canHover = true) {
+    model().bookmarks = links(bookmarks);
+    window = std::make_unique<SearchWindow>(k1440);
+    window->setFrame(k1440.frame, true);
+    window->orderFrontRegardless();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    model().visible = true;
+    model().canHover = canHover;
+    settle();
+  }
+  static void settle() {
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  }
+  QWindow* handle() { return window->windowHandle(); }
+  QPoint at(QWidget* widget, QPointF local) { return widget->mapTo(window.get(), local.toPoint()); }
+  void moveTo(QWidget* widget, QPointF local) {
+    QTest::mouseMove(handle(), at(widget, local));
+    settle();
+  }
+  void click(QWidget* widget, QPointF local) {
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, at(widget, local));
+    settle();
+  }
+  void moveAway() { moveTo(window.get(), QPointF(2, 2)); }
+
+  SwitcherView* root() { return window->root(); }
+  SwitcherPanelView* panel() { return root()->panel(); }
+  BookmarksGrid* grid() { return panel()->grid(); }
+  std::vector<std::string> names() {
+    std::vector<std::string> list;
+    for (const auto& b : model().bookmarks()) list.push_back(b->displayName);
+    return list;
+  }
+
+  RecordingOpener opener;
+  std::unique_ptr<SearchWindow> window;
+};
+
+TEST_F(PanelViewsTest, TheAddButtonIsFullAtFortyEight) {
+  for (int count : {47, 48}) {
+    show(count);
+    IconButton* add = panel()->addButton();
+    const bool full = count == 48;
+    moveAway();
+    EXPECT_EQ(add->opacity(), 0.7) << count;
+    moveTo(add, QPointF(8, 8));
+    EXPECT_EQ(add->opacity(), full ? 0.7 : 1.0) << count;
+    EXPECT_EQ(add->toolTip(), full ? "You have reached the limit." : "") << count;
+    click(add, QPointF(8, 8));
+    EXPECT_EQ(opener.editorOpened, full ? 0 : 1) << count;
+    EXPECT_EQ(model().visible(), full) << count;
+    opener.editorOpened = 0;
+  }
+}
+
+TEST_F(PanelViewsTest, WithoutBookmarksTheLargeTileOpensTheEditorAndTheSmallButtonStays) {
+  show(0, false);
+  ASSERT_NE(panel()->addTile(), nullptr);
+  EXPECT_EQ(grid(), nullptr);
+  EXPECT_TRUE(panel()->addButton()->isVisible());
+  click(panel()->addTile()->addButton(), QPointF(14, 14));
+  EXPECT_FALSE(model().visible()) << "also before the switcher accepts the pointer";
+  EXPECT_EQ(opener.editorOpened, 1);
+  model().bookmarks = links(1);
+  settle();
+  EXPECT_EQ(panel()->addTile(), nullptr);
+  ASSERT_NE(grid(), nullptr);
+}
+
+TEST_F(PanelViewsTest, HoverSelectsAndAClickOpensOnlyOnceTheSwitcherAcceptsThePointer) {
+  show(3, false);
+  BookmarkCard* second = grid()->cards()[1];
+  moveAway();
+  moveTo(second, QPointF(50, 50));
+  moveTo(second, QPointF(51, 50));
+  EXPECT_EQ(model().activeBookmark(), nullptr);
+  click(second, QPointF(50, 50));
+  EXPECT_TRUE(model().visible()) << "the click is taken by the layer over the grid";
+
+  model().canHover = true;
+  settle();
+  moveAway();
+  moveTo(second, QPointF(50, 50));
+  moveTo(second, QPointF(52, 50));
+  ASSERT_NE(model().activeBookmark(), nullptr);
+  EXPECT_EQ(model().activeBookmark()->displayName, "2");
+  EXPECT_EQ(model().lastBookmarkActiveType(), SetBookmarkType::Hover);
+  EXPECT_TRUE(second->active());
+  click(grid()->cards()[2], QPointF(50, 50));
+  EXPECT_FALSE(model().visible());
+  desktop.advance(std::chrono::milliseconds(10));
+  EXPECT_THAT(takeRequests(),
+              ::testing::Contains(fake::FakeWorkspace::Request{"open url", "https://example.com/3"}));
+}
+
+TEST_F(PanelViewsTest, DraggingAnIconSquareReordersWithAFloatingCard) {
+  show(4);
+  const BookmarksGridLayout layout = grid()->viewModel().layout();
+  const QPointF start = layout.square(0).center();
+  QTest::mousePress(handle(), Qt::LeftButton, {}, at(grid(), start));
+  moveTo(grid(), start + QPointF(3, 0));
+  ASSERT_TRUE(grid()->drag());
+  ASSERT_NE(grid()->dragGhost(), nullptr);
+  EXPECT_TRUE(grid()->dragGhost()->isVisible());
+  EXPECT_EQ(grid()->dragGhost()->size(), QSize(120, 151));
+  EXPECT_TRUE(grid()->cardOf(*grid()->drag())->isHidden()) << "its own cell keeps its place, unseen";
+  moveTo(grid(), layout.square(3).center());
+  EXPECT_THAT(names(), ::testing::ElementsAre("2", "3", "4", "1"));
+  ASSERT_NE(model().activeBookmark(), nullptr);
+  EXPECT_EQ(model().activeBookmark()->displayName, "1") << "hovered before the press; nothing since";
+  QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(grid(), layout.square(3).center()));
+  settle();
+  EXPECT_FALSE(grid()->drag());
+  EXPECT_FALSE(grid()->dragGhost()->isVisible());
+  EXPECT_TRUE(model().visible()) << "a drag is no click";
+  EXPECT_THAT(model().loadBookmarks().size(), 4u);
+  EXPECT_EQ(model().loadBookmarks().back()->displayName, "1") << "each step stored";
+
+  const QPointF gap(layout.square(0).right() + 6, layout.square(0).center().y());
+  QTest::mousePress(handle(), Qt::LeftButton, {}, at(grid(), gap));
+  moveTo(grid(), gap + QPointF(3, 0));
+  moveTo(grid(), layout.square(2).center());
+  QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(grid(), layout.square(2).center()));
+  settle();
+  EXPECT_THAT(names(), ::testing::ElementsAre("2", "3", "4", "1"))
+      << "a press between squares picks nothing up";
+  EXPECT_FALSE(grid()->dragGhost()->isVisible());
+}
+
+TEST_F(PanelViewsTest, AClickBesideThePanelClosesOnlyWhileShownAndNotEditing) {
+  show(2);
+  click(panel(), QPointF(10, panel()->height() - 5));
+  EXPECT_TRUE(model().visible()) << "the card keeps its clicks";
+  click(window.get(), QPointF(5, 5));
+  EXPECT_FALSE(model().visible());
+  settle();
+  click(window.get(), QPointF(5, 5));  // hidden: the root takes no pointer
+  EXPECT_FALSE(model().visible());
+
+  model().visible = true;
+  model().mode = SwitcherMode::EditHorizontalQuantity;
+  settle();
+  ASSERT_TRUE(root()->dimLayer()->isVisible());
+  click(window.get(), QPointF(5, 5));
+  click(panel(), QPointF(10, 10));
+  EXPECT_TRUE(model().visible()) << "the dim layer swallows clicks";
+  EXPECT_EQ(model().mode(), SwitcherMode::EditHorizontalQuantity);
+}
+
+TEST_F(PanelViewsTest, TheColumnEditorDrivesItsScreensGridAndEscapeCancelsIt) {
+  show(9);
+  model().horizontalQuantity = {{1, 8}};
+  settle();
+  click(panel()->settingsButton(), QPointF(8, 8));
+  EXPECT_EQ(model().mode(), SwitcherMode::EditHorizontalQuantity);
+  EXPECT_TRUE(model().visible());
+  BookmarksCountSettings* editor = root()->editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->geometry().bottom() + 1, 900 - SwitcherView::kEditorBottom);
+  EXPECT_EQ(editor->slider()->value(), 8) << "starts from the stored count";
+  EXPECT_EQ(grid()->viewModel().layout().columns, 8);
+
+  editor->slider()->setSliderDown(true);
+  editor->slider()->setValue(7);
+  settle();
+  EXPECT_EQ(grid()->viewModel().layout().columns, 7);
+  EXPECT_EQ(grid()->emptyCellCount(), 5) << "9 in 7 columns: 2 cards and 5 empty cells";
+  editor->slider()->setSliderDown(false);
+  settle();
+  EXPECT_EQ(grid()->emptyCellCount(), 0);
+
+  editor->slider()->setSliderDown(true);
+  EXPECT_TRUE(PanelShortcuts::handle(keycode::Escape, 0));
+  settle();
+  EXPECT_FALSE(model().visible());
+  EXPECT_EQ(model().mode(), SwitcherMode::Default);
+  EXPECT_EQ(root()->editor(), nullptr);
+  EXPECT_TRUE(model().edittingHorizontalQuantity().empty()) << "no empty cells at the next showing";
+  EXPECT_EQ(model().horizontalQuantity().at(1), 8) << "nothing stored";
+}
+
+TEST_F(PanelViewsTest, TheToolbarTakesClicksOnlyOnceDrawnAndDeleteKeepsThePanel) {
+  show(3);
+  model().setActiveBookmark(model().bookmarks()[1], SetBookmarkType::Hover);
+  settle();
+  BookmarkCard* card = grid()->cards()[1];
+  moveAway();
+  moveTo(card, QPointF(50, 60));
+  moveTo(card, QPointF(51, 60));
+  EXPECT_EQ(card->opacityToolbar(), 1);
+  EXPECT_FALSE(card->toolbarTakesClicks()) << "not drawn before the delay";
+  fake.mainQueue.advance(BookmarkCard::kToolbarDelay);
+  EXPECT_TRUE(card->toolbarTakesClicks());
+  EXPECT_FALSE(grid()->cards()[0]->toolbarTakesClicks()) << "only the active card";
+
+  moveTo(card->deleteButton(), QPointF(14, 14));
+  EXPECT_TRUE(card->deleteButton()->isHover());
+  click(card->deleteButton(), QPointF(14, 14));
+  EXPECT_THAT(names(), ::testing::ElementsAre("1", "3"));
+  EXPECT_EQ(model().loadBookmarks().size(), 2u);
+  EXPECT_EQ(model().activeBookmark(), nullptr) << "a deleted bookmark never opens on release";
+  EXPECT_TRUE(model().visible());
+}
+
+TEST_F(PanelViewsTest, EditClosesTheSwitcherAndOpensTheEditorOnTheCard) {
+  show(2);
+  model().setActiveBookmark(model().bookmarks()[0], SetBookmarkType::Hover);
+  settle();
+  BookmarkCard* card = grid()->cards()[0];
+  moveAway();
+  moveTo(card, QPointF(50, 60));
+  moveTo(card, QPointF(51, 60));
+  fake.mainQueue.advance(BookmarkCard::kToolbarDelay);
+  click(card->editButton(), QPointF(14, 14));
+  EXPECT_FALSE(model().visible());
+  EXPECT_EQ(opener.editorOpened, 1);
+  EXPECT_EQ(Models::shared().addBookmarkStateModel.selectedBookmark()->displayName, "1");
+  EXPECT_TRUE(takeRequests().empty()) << "nothing activated";
+}
+
+TEST_F(PanelViewsTest, FortyEightBookmarksAndTheWindowsAboveStayOnTheScreen) {
+  model().horizontalQuantity = {{1, 6}};
+  show(48);
+  const QRect card = panel()->geometry();
+  EXPECT_TRUE(root()->rect().contains(card));
+  EXPECT_GE(card.top(), panel()->reachAbove());
+  EXPECT_EQ(grid()->viewModel().layout().rows(), 4);
+}
+
+TEST_F(PanelViewsTest, ASchemeChangeRepaintsTheSameViews) {
+  show(2);
+  auto* effect = panel()->findChild<EffectView*>();
+  ASSERT_NE(effect, nullptr);
+  const QPoint sample(panel()->width() / 2, panel()->height() - 8);
+  kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Light);
+  const QColor light = panel()->grab().toImage().pixelColor(sample);
+  BookmarkCard* card = grid()->cards()[0];
+  kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Dark);
+  settle();
+  EXPECT_EQ(effect->appearance(), kit::ColorScheme::Dark);
+  EXPECT_EQ(panel()->findChild<EffectView*>(), effect);
+  EXPECT_EQ(grid()->cards()[0], card);
+  EXPECT_LT(panel()->grab().toImage().pixelColor(sample).lightness(), light.lightness());
+}
+
+}  // namespace
+}  // namespace hv
