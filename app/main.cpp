@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Halverdine"));
   QApplication::setDesktopFileName(QStringLiteral("halverdine"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/halverdine.svg")));
+  QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
   hv::X11Session session;
   if (!session.hasDisplay()) return 1;
   return session.run();

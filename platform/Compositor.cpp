@@ -10,17 +10,17 @@ class NoCompositor : public Compositor {
   bool isRunning() const override { return false; }
 };
 
-const NoCompositor none;
-std::atomic<const Compositor*> installed{nullptr};
+NoCompositor none;
+std::atomic<Compositor*> installed{nullptr};
 
 }  // namespace
 
-const Compositor& Compositor::current() {
-  const Compositor* compositor = installed.load();
+Compositor& Compositor::current() {
+  Compositor* compositor = installed.load();
   return compositor ? *compositor : none;
 }
 
-void Compositor::install(const Compositor* compositor) {
+void Compositor::install(Compositor* compositor) {
   installed.store(compositor);
 }
 

@@ -38,8 +38,28 @@ bool MouseEventBridge::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = static_cast<QWidget*>(watched);
   if (widget != this && !isAncestorOf(widget)) return false;
   auto& mouse = static_cast<QMouseEvent&>(*event);
-  if (isNewEvent(mouse)) observe(mouse, mapFromGlobal(mouse.globalPosition()).toPoint());
+  if (!isNewEvent(mouse)) return false;
+  // A platform that sent the second press of a double click as a press has reported it already.
+  if (mouse.type() == QEvent::MouseButtonDblClick && mouse.button() == Qt::LeftButton && pressed_)
+    return false;
+  const Kind kind = kindOf(mouse);
+  observe(mouse, kind, mapFromGlobal(mouse.globalPosition()).toPoint());
+  if (kind == Kind::Down) pressed_ = true;
+  if (kind == Kind::Up) pressed_ = false;
   return false;
+}
+
+MouseEventBridge::Kind MouseEventBridge::kindOf(const QMouseEvent& event) const {
+  if (event.button() != Qt::LeftButton) return Kind::Other;
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // the second press of a double click
+      return Kind::Down;
+    case QEvent::MouseButtonRelease:
+      return Kind::Up;
+    default:
+      return Kind::Other;
+  }
 }
 
 bool MouseEventBridge::isNewEvent(const QMouseEvent& event) {
@@ -56,26 +76,24 @@ OrquellHitTestView::OrquellHitTestView(OrquellHitTesttCall call, HitTest hitTest
                                        QWidget* parent)
     : MouseEventBridge(content, parent), call_(call), hitTest_(std::move(hitTest)) {}
 
-void OrquellHitTestView::observe(QMouseEvent& event, QPoint pos) {
+void OrquellHitTestView::observe(QMouseEvent&, Kind, QPoint pos) {
   // The hit test comes before the press or release it finds the receiver for.
   const bool report = call_ == OrquellHitTesttCall::All ||
-                      (call_ == OrquellHitTesttCall::MouseDown && pressed_) ||
-                      (call_ == OrquellHitTesttCall::MouseUp && !pressed_);
+                      (call_ == OrquellHitTesttCall::MouseDown && pressed()) ||
+                      (call_ == OrquellHitTesttCall::MouseUp && !pressed());
   if (report && hitTest_) {
     QWidget* hit = nullptr;
     if (rect().contains(pos)) hit = childAt(pos) ? childAt(pos) : this;
     hitTest_(pos, hit);
   }
-  if (event.type() == QEvent::MouseButtonPress) pressed_ = true;
-  if (event.type() == QEvent::MouseButtonRelease) pressed_ = false;
 }
 
 OrquellViewClick::OrquellViewClick(Callback mouseDown, Callback mouseUp, QWidget* content, QWidget* parent)
     : MouseEventBridge(content, parent), mouseDown_(std::move(mouseDown)), mouseUp_(std::move(mouseUp)) {}
 
-void OrquellViewClick::observe(QMouseEvent& event, QPoint) {
-  if (event.type() == QEvent::MouseButtonPress && mouseDown_) mouseDown_(event);
-  if (event.type() == QEvent::MouseButtonRelease && mouseUp_) mouseUp_(event);
+void OrquellViewClick::observe(QMouseEvent& event, Kind kind, QPoint) {
+  if (kind == Kind::Down && mouseDown_) mouseDown_(event);
+  if (kind == Kind::Up && mouseUp_) mouseUp_(event);
 }
 
 }  // namespace hv::kit

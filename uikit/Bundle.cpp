@@ -1,9 +1,10 @@
 #include "uikit/Bundle.h"
 
 #include <QCoreApplication>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include "uikit/Images.h"
 
 namespace hv::kit {
 
@@ -19,7 +20,10 @@ Bundle Bundle::main() {
 
 QIcon Bundle::applicationIcon() const {
   if (const QIcon icon = QGuiApplication::windowIcon(); !icon.isNull()) return icon;
-  return QFileIconProvider().icon(QFileInfo(path_));
+  QIcon icon;
+  for (int size : {32, 64, 128})
+    icon.addPixmap(image(QStringLiteral("application-icon"), QSizeF(size, size)));
+  return icon;
 }
 
 std::optional<QString> Bundle::string(const char* key) const {

@@ -100,17 +100,21 @@ void paintButtonLook(QPainter& painter, const QRectF& rect, const ButtonLook& lo
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const QPainterPath shape = continuousRoundedRect(rect, look.cornerRadius);
-  if (look.clipped) painter.setClipPath(shape);
+  // A clipped look keeps everything inside the shape. The fill is the shape and an inset border lies
+  // inside it; a shadow would lie wholly under the fill, and of a border on the edge the inner half
+  // shows - drawn as such, since a painter's clip path would cut the edge to whole pixels.
   if (look.fill) {
-    if (look.shadow) {
+    if (look.shadow && !look.clipped) {
       // A shadow of radius 0.5 is practically sharp: the shape again, offset, under the fill.
       painter.fillPath(shape.translated(look.shadow->offset), toQColor(look.shadow->color));
     }
     painter.fillPath(shape, brush(*look.fill, rect));
   }
   if (look.border && look.border->opacity > 0) {
-    const double w = look.border->width;
-    const QRectF line = look.border->inside ? rect.adjusted(w / 2, w / 2, -w / 2, -w / 2) : rect;
+    const bool innerHalf = look.clipped && !look.border->inside;
+    const double w = innerHalf ? look.border->width / 2 : look.border->width;
+    const double inset = look.border->inside || innerHalf ? w / 2 : 0;
+    const QRectF line = rect.adjusted(inset, inset, -inset, -inset);
     QPen pen(brush(look.border->paint, rect), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setMiterLimit(10);
     painter.setOpacity(look.border->opacity);

@@ -10,6 +10,10 @@ bool compositorRunning() {
   return Compositor::current().isRunning();
 }
 
+hv::Subscription followCompositor(std::function<void(bool)> changed) {
+  return Compositor::current().changed.connect(std::move(changed));
+}
+
 void prepareWindowForEffects(QWidget& window) {
   if (compositorRunning()) window.setAttribute(Qt::WA_TranslucentBackground);
 }

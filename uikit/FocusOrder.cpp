@@ -6,14 +6,17 @@
 
 namespace hv::kit {
 
-void FocusOrder::attach(const QWidget& input) {
-  index_ = selectedFocusIndex(&input);
-  following_ = index_->observe([this](const int& index) { check(index); });
-  check(index_->get());
+void FocusOrder::follow(const QWidget& input) {
+  following_ = selectedFocusIndex(&input).observe([this](const int& index) { take(index); });
 }
 
-void FocusOrder::check(int index) {
-  if (index == order_ && target_.isVisible()) target_.setFocus(Qt::OtherFocusReason);
+void FocusOrder::check(const QWidget& input) {
+  take(selectedFocusIndex(&input).get());
+}
+
+void FocusOrder::take(int index) {
+  // Nothing happens while the input is not on screen.
+  if (index == order_ && target_.isVisible() && !target_.hasFocus()) target_.setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace hv::kit

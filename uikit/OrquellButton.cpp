@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "uikit/ButtonAccessibility.h"
 #include "uikit/HexColor.h"
 #include "uikit/Shapes.h"
 
@@ -26,6 +27,7 @@ OrquellButton::OrquellButton(OrquellButtonType type, std::function<void()> actio
       colorScheme_(colorScheme),
       hovered_(hovered),
       label_(children()) {
+  installButtonAccessibility();
   setAttribute(Qt::WA_Hover);
   // A click does not move the keyboard focus to the button: a field being edited loses it only through
   // the action's own focus clearing.

@@ -48,7 +48,21 @@ void OrquellEffectView::setColorScheme(ColorScheme scheme) {
 
 bool OrquellEffectView::isTranslucent() const {
   if (blendingMode_ == EffectBlendingMode::withinWindow) return true;
-  return window()->testAttribute(Qt::WA_TranslucentBackground) && compositorRunning();
+  if (!window()->testAttribute(Qt::WA_TranslucentBackground)) return false;
+  return compositing_ ? *compositing_ : compositorRunning();
+}
+
+void OrquellEffectView::showEvent(QShowEvent*) {
+  compositing_ = compositorRunning();
+  followingCompositor_ = followCompositor([this](bool running) {
+    compositing_ = running;
+    update();
+  });
+}
+
+void OrquellEffectView::hideEvent(QHideEvent*) {
+  followingCompositor_.cancel();
+  compositing_.reset();
 }
 
 hv::Color OrquellEffectView::materialTint() const {

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "platform/Color.h"
+#include "platform/Signal.h"
 #include "uikit/Environment.h"
 
 namespace hv::kit {
@@ -19,7 +22,8 @@ ColorScheme effectAppearance(EffectViewType type, ColorScheme colorScheme);
 // A translucent material background. Blending within the window lays the material's tint over what the
 // window draws beneath; blending behind the window lets the desktop show through, which needs a
 // compositor and a window prepared for it (prepareWindowForEffects) - otherwise the material is drawn
-// opaque. Material, blending and type are fixed at construction; the colour scheme follows.
+// opaque. Whether a compositor runs is asked once each time the view comes on screen and then followed
+// while it shows. Material, blending and type are fixed at construction; the colour scheme follows.
 class OrquellEffectView : public QWidget {
  public:
   OrquellEffectView(EffectMaterial material, EffectBlendingMode blendingMode, EffectViewType type,
@@ -38,12 +42,16 @@ class OrquellEffectView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   const EffectMaterial material_;
   const EffectBlendingMode blendingMode_;
   const EffectViewType type_;
   ColorScheme colorScheme_;
+  std::optional<bool> compositing_;  // while shown
+  hv::Subscription followingCompositor_;
 };
 
 // The kit's window background: a full-screen material blended behind the window, in the scheme's

@@ -19,6 +19,8 @@ constexpr qreal kLineFragmentPadding = 5;
 OrquellTextAreaCore::OrquellTextAreaCore(Binding<QString> text, Binding<int> currentPosition, QWidget* parent)
     : QTextEdit(parent), text_(std::move(text)), currentPosition_(std::move(currentPosition)) {
   setAcceptRichText(false);
+  // By click or by the focus order only: a window does not hand its first input the focus when it opens.
+  setFocusPolicy(Qt::ClickFocus);
   setFrameShape(QFrame::NoFrame);
   setTabChangesFocus(false);
   viewport()->setAutoFillBackground(false);

@@ -11,6 +11,8 @@ OrquellTextFieldCore::OrquellTextFieldCore(Binding<QString> text, Binding<int> c
                                            QWidget* parent)
     : QLineEdit(parent), text_(std::move(text)), currentPosition_(std::move(currentPosition)) {
   setFrame(false);
+  // By click or by the focus order only: a window does not hand its first input the focus when it opens.
+  setFocusPolicy(Qt::ClickFocus);
   setText(text_.get());
   connect(this, &QLineEdit::textEdited, this, [this] { didEdit(); });
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "uikit/Bundle.h"
+#include "uikit/ButtonAccessibility.h"
 #include "uikit/Divider.h"
 #include "uikit/HexColor.h"
 #include "uikit/OrquellEffectView.h"
@@ -83,6 +84,7 @@ SettingsTemplateView::SettingsTemplateView(ColorScheme colorScheme, const QStrin
 MenuNavigationItem::MenuNavigationItem(const QString& title, bool active, std::function<void()> action,
                                        QWidget* parent)
     : QAbstractButton(parent), active_(active), title_(new Text(title, TextStyle::contentS(), this)) {
+  installButtonAccessibility();
   setFocusPolicy(Qt::NoFocus);
   setFixedHeight(28);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -126,15 +128,16 @@ OrquellGroupBox::OrquellGroupBox(QWidget* label, QWidget* content, QWidget* pare
   layout->addWidget(labelRow);
   layout->addWidget(padded(content, {0, 0, 0, 10}));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // The whole box, content included, inside its rounded outline.
+  clipAntialiased(*this, [](const QRectF& rect) { return continuousRoundedRect(rect, 5); });
 }
 
 void OrquellGroupBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QPainterPath shape = continuousRoundedRect(rect(), 5);
-  painter.setClipPath(shape);
   painter.fillPath(shape, toQColor(Color::Settings::grayF2()));
-  // The line is centred on the outline; the clip keeps its inner half.
+  // The line is centred on the outline; the box's clip keeps its inner half.
   QPen pen(toQColor(Color::Settings::grayDB()), 0.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   pen.setMiterLimit(10);
   painter.strokePath(shape, pen);

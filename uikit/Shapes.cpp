@@ -1,8 +1,9 @@
 #include "uikit/Shapes.h"
 
-#include <QEvent>
-#include <QObject>
-#include <QRegion>
+#include <QBrush>
+#include <QGraphicsEffect>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
@@ -88,38 +89,41 @@ QPainterPath roundedCornersShape(const QRectF& rect, qreal radius, RectCorner co
 
 namespace {
 
-// Keeps the widget's mask in step with its size.
-class CornerMask : public QObject {
+// Paints the widget's own drawing, children included, through the shape with an antialiased edge. A
+// clip path set on a painter would cut the edge to whole pixels.
+class AntialiasedClip : public QGraphicsEffect {
  public:
-  CornerMask(QWidget& widget, qreal radius, RectCorner corners)
-      : QObject(&widget), widget_(widget), radius_(radius), corners_(corners) {
-    widget.installEventFilter(this);
-    apply();
-  }
+  AntialiasedClip(std::function<QPainterPath(const QRectF&)> shape, QObject* parent)
+      : QGraphicsEffect(parent), shape_(std::move(shape)) {}
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &widget_ && event->type() == QEvent::Resize) apply();
-    return false;
+ protected:
+  void draw(QPainter* painter) override {
+    QPoint offset;
+    const QPixmap drawn = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (drawn.isNull()) return;
+    QBrush brush(drawn);
+    brush.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    painter->drawPath(shape_(sourceBoundingRect(Qt::LogicalCoordinates)));
+    painter->restore();
   }
 
  private:
-  void apply() {
-    const QPainterPath shape = roundedCornersShape(widget_.rect(), radius_, corners_);
-    widget_.setMask(QRegion(shape.toFillPolygon().toPolygon()));
-  }
-
-  QWidget& widget_;
-  qreal radius_;
-  RectCorner corners_;
+  std::function<QPainterPath(const QRectF&)> shape_;
 };
 
 }  // namespace
 
+void clipAntialiased(QWidget& widget, std::function<QPainterPath(const QRectF&)> shape) {
+  widget.setGraphicsEffect(new AntialiasedClip(std::move(shape), &widget));
+}
+
 void cornerRadius(QWidget& widget, qreal radius, RectCorner corners) {
-  constexpr const char* kName = "hv.kit.cornerMask";
-  delete widget.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
-  auto* mask = new CornerMask(widget, radius, corners);
-  mask->setObjectName(kName);
+  clipAntialiased(
+      widget, [radius, corners](const QRectF& rect) { return roundedCornersShape(rect, radius, corners); });
 }
 
 }  // namespace hv::kit

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class QWidget;
@@ -66,8 +67,12 @@ void addTangentArc(QPainterPath& path, QPointF corner, QPointF towards, qreal ra
 QPainterPath roundedCornersShape(const QRectF& rect, qreal radius = 0,
                                  RectCorner corners = RectCorner::allCorners);
 
-// Clips the widget (and its children) to roundedCornersShape of its rectangle, following its size. Widget
-// clipping in Qt is a pixel mask, so the edge is not antialiased.
+// Clips what the widget and its children draw to `shape` of the widget's rectangle, following its size,
+// with an antialiased edge. Clicks are not clipped. (Drawn through an offscreen image of the widget: it
+// replaces any other graphics effect the widget had.)
+void clipAntialiased(QWidget& widget, std::function<QPainterPath(const QRectF&)> shape);
+
+// Clips the widget (and its children) to roundedCornersShape of its rectangle, antialiased.
 void cornerRadius(QWidget& widget, qreal radius, RectCorner corners);
 
 }  // namespace hv::kit

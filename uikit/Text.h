@@ -13,7 +13,8 @@ namespace hv::kit {
 
 // A plain-text label in one of the kit's type styles: wrapped at word boundaries, with the style's line
 // spacing between lines, painted in the widget's foreground colour (so an underline takes the text's
-// colour). Text is never read as markup.
+// colour). Text is never read as markup. Text that does not fit the line limit, or the widget's height,
+// ends its last shown line with "…".
 class Text : public QWidget {
  public:
   Text(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
@@ -26,7 +27,12 @@ class Text : public QWidget {
   void setColor(const hv::Color& color);
   // Horizontal alignment of each line, and vertical alignment of the whole text in the widget.
   void setAlignment(Qt::Alignment alignment);
+  // The most lines shown; 0 (the default) for no limit.
+  void setLineLimit(int lines);
+  int lineLimit() const { return lineLimit_; }
   double lineSpacing() const;
+  // The text as painted at the current size, "…" included.
+  QString shownText() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -39,11 +45,16 @@ class Text : public QWidget {
 
  private:
   struct Layout;
-  Layout layOut(double width) const;
+  Layout layOut(const QString& text, double width) const;
+  // Laid out in `width`, with at most `maxLines` lines (0: any number) and the last one elided.
+  Layout layOutWithin(double width, int maxLines) const;
+  // How many lines fit the widget's height, within the limit.
+  int linesThatFit() const;
 
   QString text_;
   std::optional<TextStyle> style_;
   Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
+  int lineLimit_ = 0;
 };
 
 }  // namespace hv::kit

@@ -36,7 +36,6 @@ Binding<QString> TextInputView::coreBinding() {
   return Binding<QString>([this] { return text_.get(); },
                           [this](const QString& v) {
                             text_.set(v);
-                            showPlaceholder_ = v.isEmpty();
                             refresh();
                           });
 }
@@ -48,7 +47,8 @@ void TextInputView::attachCore(QWidget& core, std::function<void(const QString&)
   setColor(core, QPalette::Base, {0, 0, 0, 0});
   // The placeholder lies over the core and lets clicks through to it.
   placeholder_->raise();
-  following_ = text_.observe([this](const QString& v) { textValueChanged(v); });
+  // A store is reported just before the binding holds the value: the update takes the reported one.
+  following_ = text_.observe([this](const QString& v) { refresh(v); });
   refresh();
 }
 
@@ -94,6 +94,25 @@ void TextInputView::setShowBorder(bool show) {
 }
 
 void TextInputView::refresh() {
+  refresh(text_.get());
+}
+
+void TextInputView::refresh(const QString& bound) {
+  followBinding(bound);
+  applyLook();
+  checkFocusOrder();
+}
+
+bool TextInputView::followBinding(const QString& bound) {
+  // The core compares with what it holds, so text the client refused to take goes back to the bound one.
+  if (showBoundText_) showBoundText_(bound);
+  if (bound == lastText_) return false;
+  lastText_ = bound;
+  showPlaceholder_ = bound.isEmpty();
+  return true;
+}
+
+void TextInputView::applyLook() {
   const TextInputState current = state();
   if (core_) setColor(*core_, QPalette::Text, textInputTextColor(primary_, current));
   placeholder_->setColor(textInputPlaceholderColor(current));
@@ -102,25 +121,34 @@ void TextInputView::refresh() {
   update();
 }
 
-void TextInputView::textValueChanged(const QString& text) {
-  if (showBoundText_) showBoundText_(text);
-  showPlaceholder_ = text.isEmpty();
-  refresh();
+void TextInputView::checkFocusOrder() {
+  if (focusOrder_ && isVisible()) focusOrder_->check(*this);
+}
+
+void TextInputView::scheduleFollowClient() {
+  if (followScheduled_) return;
+  followScheduled_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        followScheduled_ = false;
+        // A repaint only when the text changed: the update must not cause the next one.
+        if (followBinding(text_.get())) applyLook();
+        checkFocusOrder();
+      },
+      Qt::QueuedConnection);
 }
 
 void TextInputView::paintEvent(QPaintEvent*) {
+  scheduleFollowClient();
   if (!primary_) return;
   QPainter painter(this);
   paintTextInputBackground(painter, rect(), cornerRadius_, showBorder_, textInputFillColor(state()));
 }
 
 void TextInputView::showEvent(QShowEvent*) {
-  if (!appeared_) {
-    appeared_ = true;
-    if (!text_.get().isEmpty()) showPlaceholder_ = false;
-    refresh();
-  }
-  if (focusOrder_) focusOrder_->attach(*this);
+  if (focusOrder_) focusOrder_->follow(*this);
+  refresh();
 }
 
 void TextInputView::changeEvent(QEvent* event) {

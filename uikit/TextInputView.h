@@ -20,6 +20,13 @@ class Text;
 //
 // `disabled` is the widget's enabled state (QWidget::setEnabled): a disabled input shows the disabled
 // colours and takes no typing, pasting or focus.
+//
+// The input's update - what a rebuild by its client does - reads the bound text again (showing it when it
+// differs from the core's and applying the placeholder rule when it changed), recomputes the look and
+// checks the focus order. It runs on every change of the input's own state, at every store an observable
+// binding reports, and a main-loop turn after every repaint of the input. So a client whose binding cannot
+// be observed stores its value and repaints (update() on the input or on any widget above it), and the
+// input follows, as it would follow a rebuild.
 class TextInputView : public QWidget {
  public:
   ~TextInputView() override;
@@ -59,6 +66,7 @@ class TextInputView : public QWidget {
   void setEditing(bool editing);
   void setCornerRadius(qreal radius);
   void setShowBorder(bool show);
+  // The update (see the class comment).
   void refresh();
 
   void paintEvent(QPaintEvent* event) override;
@@ -66,7 +74,13 @@ class TextInputView : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  void textValueChanged(const QString& text);
+  void refresh(const QString& bound);
+  // True when the bound text changed since the last update.
+  bool followBinding(const QString& bound);
+  void applyLook();
+  void checkFocusOrder();
+  // The update that follows a repaint: only what the client may have changed without telling.
+  void scheduleFollowClient();
 
   const bool primary_;
   Binding<QString> text_;
@@ -76,7 +90,8 @@ class TextInputView : public QWidget {
   ColorScheme colorScheme_;
   bool editing_ = false;
   bool showPlaceholder_ = true;
-  bool appeared_ = false;
+  QString lastText_;
+  bool followScheduled_ = false;
   Text* placeholder_;
   QWidget* core_ = nullptr;
   std::function<void(const QString&)> showBoundText_;

@@ -19,6 +19,7 @@ class Probe : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent*) override { log_.push_back("probe down"); }
+  void mouseDoubleClickEvent(QMouseEvent*) override { log_.push_back("probe down"); }
   void mouseReleaseEvent(QMouseEvent*) override { log_.push_back("probe up"); }
 
  private:
@@ -81,6 +82,53 @@ TEST_F(BridgesTest, ClickCallbacksRunBeforeTheContentWhichStillGetsBothEvents) {
   settle();
   QTest::mouseClick(replacement, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(log, (std::vector<std::string>{"bridge down", "probe down", "bridge up", "probe up"}));
+}
+
+// A double click is two downs and two ups, the second down pressed like the first; other buttons are
+// neither downs nor ups.
+TEST_F(BridgesTest, DoubleClicksAreTwoClicksAndOnlyThePrimaryButtonCounts) {
+  std::vector<std::string> log;
+  auto* probe = new Probe(log);
+  auto* clicks = onViewClick(
+      probe, [&](QMouseEvent&) { log.push_back("bridge down"); },
+      [&](QMouseEvent&) { log.push_back("bridge up"); });
+  int heldReports = 0;
+  auto* held =
+      onHitTest(new QWidget, OrquellHitTesttCall::MouseDown, [&](QPoint, QWidget*) { ++heldReports; });
+  held->setMinimumSize(100, 60);
+  layout->addWidget(clicks);
+  layout->addWidget(held);
+  show();
+  // Widgets get a double click as press, release, double click, release; a platform may also send the
+  // second press itself before the double click.
+  const auto doubleClick = [](QWidget* target, bool secondPress) {
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, 10));
+    if (secondPress) QTest::mousePress(target, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(target, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(10, 10));
+  };
+  for (bool secondPress : {false, true}) {
+    log.clear();
+    heldReports = 0;
+    doubleClick(probe, secondPress);
+    std::erase_if(log, [](const std::string& entry) { return entry.rfind("bridge", 0) != 0; });
+    EXPECT_EQ(log, (std::vector<std::string>{"bridge down", "bridge up", "bridge down", "bridge up"}));
+    doubleClick(held, secondPress);
+    EXPECT_EQ(heldReports, 2) << "each release comes while its press is held";
+    EXPECT_FALSE(held->pressed());
+  }
+
+  log.clear();
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mousePress(probe, button, {}, QPoint(10, 10));
+    QTest::mouseRelease(probe, button, {}, QPoint(10, 10));
+    QTest::mousePress(held, button, {}, QPoint(10, 10));
+    EXPECT_FALSE(held->pressed());
+    QTest::mouseRelease(held, button, {}, QPoint(10, 10));
+  }
+  std::erase_if(log, [](const std::string& entry) { return entry.rfind("bridge", 0) != 0; });
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(heldReports, 2);
 }
 
 TEST(ApplyIf, TransformsOnceOnlyWhenTheConditionHolds) {

@@ -5,10 +5,13 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/x11/X11Compositor.h"
 #include "tests/e2e/E2e.h"
@@ -42,17 +45,28 @@ class CompositingManager {
 
 using CompositorX11 = e2e::XTest;
 
+// Runs the event loop until the check answers `running` (the selection events arrive asynchronously).
+bool waitFor(bool running) {
+  QDeadlineTimer deadline(5000);
+  while (compositorRunning() != running && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return compositorRunning() == running;
+}
+
 TEST_F(CompositorX11, FoundByItsSelectionOwnerAndOnlyThenAreWindowsMadeTranslucent) {
   ASSERT_EQ(QApplication::platformName(), "xcb");
   x11::X11Compositor check;
   Compositor::install(&check);
+  std::vector<bool> changes;
+  hv::Subscription following = followCompositor([&](bool running) { changes.push_back(running); });
   EXPECT_FALSE(compositorRunning());
   QWidget opaque;
   prepareWindowForEffects(opaque);
   EXPECT_FALSE(opaque.testAttribute(Qt::WA_TranslucentBackground));
 
-  CompositingManager manager;
-  EXPECT_TRUE(compositorRunning());
+  auto manager = std::make_unique<CompositingManager>();
+  EXPECT_TRUE(waitFor(true));
   QWidget translucent;
   prepareWindowForEffects(translucent);
   EXPECT_TRUE(translucent.testAttribute(Qt::WA_TranslucentBackground));
@@ -60,6 +74,10 @@ TEST_F(CompositorX11, FoundByItsSelectionOwnerAndOnlyThenAreWindowsMadeTransluce
   EXPECT_TRUE(background->isTranslucent());
   auto* fallback = new WindowBackground(ColorScheme::Light, &opaque);
   EXPECT_FALSE(fallback->isTranslucent());
+
+  manager.reset();  // the compositor ends
+  EXPECT_TRUE(waitFor(false));
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   Compositor::install(nullptr);
 }
 

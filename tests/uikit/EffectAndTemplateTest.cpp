@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QScrollArea>
 
+#include "platform/Compositor.h"
 #include "tests/uikit/WidgetFixture.h"
 #include "uikit/Bundle.h"
 #include "uikit/Compositor.h"
@@ -45,6 +46,42 @@ TEST_F(EffectTest, WithoutACompositorTheWindowBackgroundFillsItsContainerOpaquel
   EXPECT_EQ(darkPixel.alpha(), 255);
   EXPECT_GT(lightPixel.lightness(), 200);
   EXPECT_LT(darkPixel.lightness(), 40);
+}
+
+// Counts the questions; starts and stops when the test says.
+class ScriptedCompositor : public Compositor {
+ public:
+  bool isRunning() const override {
+    ++asked;
+    return running;
+  }
+  void set(bool value) {
+    running = value;
+    changed.send(value);
+  }
+  bool running = false;
+  mutable int asked = 0;
+};
+
+TEST_F(EffectTest, TheCompositorIsAskedOncePerShowingAndFollowed) {
+  ScriptedCompositor compositor;
+  Compositor::install(&compositor);
+  window.setAttribute(Qt::WA_TranslucentBackground);
+  auto* background = new WindowBackground(ColorScheme::Light);
+  layout->addWidget(background);
+  show();
+  for (int i = 0; i < 3; ++i) background->repaint();
+  EXPECT_EQ(compositor.asked, 1);
+  EXPECT_FALSE(background->isTranslucent());
+  compositor.set(true);
+  EXPECT_TRUE(background->isTranslucent());
+  EXPECT_LT(background->grab().toImage().pixelColor(10, 10).alpha(), 255);
+  background->hide();
+  compositor.set(false);
+  background->show();
+  EXPECT_EQ(compositor.asked, 2);
+  EXPECT_FALSE(background->isTranslucent());
+  Compositor::install(nullptr);
 }
 
 TEST_F(EffectTest, MaterialTypeAndBlendingStayWhileTheSchemeFollows) {
@@ -103,6 +140,21 @@ TEST_F(SettingsTemplateTest, WiderWindowsStretchBothAreasAndTheSidebarColumnStay
   EXPECT_EQ(column->y(), 0);
 }
 
+TEST_F(SettingsTemplateTest, GroupBoxCornersAreAntialiased) {
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(settings);
+  show({716, 400});
+  // Along the top-left corner's curve some pixels are between the panel and what lies behind it.
+  const QImage image = settings->grab().toImage();
+  const QPoint origin = group->mapTo(settings, QPoint());
+  int between = 0;
+  for (int i = 0; i < 4; ++i) {
+    const QColor c = image.pixelColor(origin + QPoint(i, i));
+    between += c != image.pixelColor(origin + QPoint(20, 20)) && c != toQColor(hexColor("#F6F6F6"));
+  }
+  EXPECT_GT(between, 0);
+}
+
 TEST_F(SettingsTemplateTest, AMenuRowTakesClicksAcrossItsRoundedArea) {
   layout->addWidget(settings);
   show({716, 400});
@@ -132,6 +184,17 @@ TEST(Bundle, ValuesThatAreMissingOrNotStringsAreAbsent) {
   EXPECT_EQ(bundle.executableName(), std::nullopt);
   EXPECT_EQ(Bundle::main().executableName(), "uikit_tests");
   EXPECT_EQ(Bundle("", {{Bundle::kShortVersion, ""}}).shortVersion(), "");  // empty is a value
+}
+
+TEST(Bundle, TheProgramHasItsOwnIconAndItsVersion) {
+  QCoreApplication::setApplicationVersion("0.1");
+  EXPECT_EQ(Bundle::main().shortVersion(), "0.1");
+  QCoreApplication::setApplicationVersion({});
+  EXPECT_EQ(Bundle::main().shortVersion(), std::nullopt);
+  // Ours, not the desktop's icon for an executable file: the image's own colour in its middle.
+  const QImage icon = Bundle::main().applicationIcon().pixmap(64, 64).toImage();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.pixelColor(32, 6), toQColor(hexColor("#2F3A4A")));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -8,6 +10,7 @@
 #include "tests/uikit/WidgetFixture.h"
 #include "uikit/HexColor.h"
 #include "uikit/OrquellButton.h"
+#include "uikit/SettingsTemplate.h"
 #include "uikit/Text.h"
 
 namespace hv::kit {
@@ -148,6 +151,35 @@ TEST_F(OrquellButtonTest, PrimaryPaintsItsGradientInsideTheBorder) {
   // Disabled: no fill, the window shows through inside the border.
   const QImage dim = disabled->grab().toImage();
   EXPECT_EQ(dim.pixelColor(72, 18), disabled->palette().color(QPalette::Window));
+}
+
+// A screen reader names each kit button by its label's text; an image-only label by the name its caller
+// gave the image. The press action clicks.
+TEST_F(OrquellButtonTest, ScreenReadersNameButtonsByTheirLabels) {
+  int runs = 0;
+  auto* save = makeButton(Type::Primary, [&] { ++runs; });
+  auto* icon = new OrquellButton(
+      Type::Toolbar, [] {}, ColorScheme::Light, false, false,
+      [] {
+        auto* image = new QLabel;
+        image->setPixmap(QPixmap(16, 16));
+        image->setAccessibleName("Settings");
+        return image;
+      });
+  auto* row = new MenuNavigationItem("General", false, [] {});
+  auto* named = makeButton(Type::Secondary, [] {});
+  named->setAccessibleName("Browse for an application");
+  for (QWidget* w : std::initializer_list<QWidget*>{save, icon, row, named}) layout->addWidget(w);
+  show();
+  auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+  EXPECT_EQ(name(save), "Save");
+  EXPECT_EQ(name(icon), "Settings");
+  EXPECT_EQ(name(row), "General");
+  EXPECT_EQ(name(named), "Browse for an application");
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(save);
+  EXPECT_EQ(accessible->role(), QAccessible::Button);
+  accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

@@ -146,15 +146,33 @@ TEST_F(SmallViewsTest, PlaceholderLetsClicksThroughAndKeepsItsPlaceWhenHidden) {
   EXPECT_EQ(hint->geometry(), before);
 }
 
-TEST_F(SmallViewsTest, CornerRadiusClipsTheWidgetAtItsSize) {
+TEST_F(SmallViewsTest, CornerRadiusClipsTheWidgetAtItsSizeWithASmoothEdge) {
   auto* box = new QWidget;
   box->setFixedSize(100, 60);
+  box->setAutoFillBackground(true);
+  QPalette red = box->palette();
+  red.setColor(QPalette::Window, Qt::red);
+  box->setPalette(red);
   cornerRadius(*box, 10, RectCorner::topLeft);
-  layout->addWidget(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(box, 0, Qt::AlignLeft | Qt::AlignTop);
+  window.setAutoFillBackground(true);
+  QPalette white = window.palette();
+  white.setColor(QPalette::Window, Qt::white);
+  window.setPalette(white);
   show();
-  EXPECT_FALSE(box->mask().contains(QPoint(0, 0)));
-  EXPECT_TRUE(box->mask().contains(QPoint(99, 0)));
-  EXPECT_TRUE(box->mask().contains(QPoint(50, 30)));
+  const QImage image = window.grab().toImage();
+  const QPoint at = box->pos();
+  EXPECT_EQ(image.pixelColor(at), QColor(Qt::white));                // the rounded corner
+  EXPECT_EQ(image.pixelColor(at + QPoint(99, 0)), QColor(Qt::red));  // a square one
+  EXPECT_EQ(image.pixelColor(at + QPoint(50, 30)), QColor(Qt::red));
+  // On the curve, pixels partly covered blend the two.
+  bool blended = false;
+  for (int i = 0; i <= 5 && !blended; ++i) {
+    const QColor c = image.pixelColor(at + QPoint(i, i));
+    blended = c != QColor(Qt::white) && c != QColor(Qt::red);
+  }
+  EXPECT_TRUE(blended);
 }
 
 }  // namespace

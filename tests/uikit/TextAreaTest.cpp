@@ -150,5 +150,22 @@ TEST_F(TextAreaTest, EndOfEditingCommitsReportsWritesTheTextAndResetsThePosition
                                            "not editing", "text a", "position -1"}));
 }
 
+TEST_F(TextAreaTest, APlainBindingIsReadAgainAtEachUpdate) {
+  QString note = "one";
+  auto* area =
+      new OrquellTextArea(OrquellTextAreaType::Primary,
+                          Binding<QString>([&] { return note; }, [&](const QString& v) { note = v; }),
+                          "Notes", 4, true, false, false, ColorScheme::Light, Binding<int>::constant(-1));
+  layout->addWidget(area);
+  show();
+  settle();
+  EXPECT_FALSE(area->core().hasFocus());  // a window does not focus its first input
+  note = "two\nlines";
+  area->update();
+  settle();
+  EXPECT_EQ(area->core().toPlainText(), "two\nlines");
+  EXPECT_FALSE(area->placeholderShown());
+}
+
 }  // namespace
 }  // namespace hv::kit

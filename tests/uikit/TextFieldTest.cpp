@@ -220,7 +220,7 @@ TEST_F(TextFieldCoreTest, BoundTextIsShownWithoutReportsAndLineFeedsGoOnTheNextE
   show();
   core->showBoundText("a\nb");
   EXPECT_EQ(core->text(), "a\nb");
-  EXPECT_EQ(log, std::vector<std::string>{"first responder"});  // the window's first focus, and nothing else
+  EXPECT_TRUE(log.empty());  // nothing; and showing the window gave the core no focus
   core->setFocus();
   core->end(false);
   QTest::keyClicks(core, "c");
@@ -254,6 +254,62 @@ TEST_F(TextFieldTest, DefaultFocusIndexIsSharedReadsZeroAndTakesNoWrites) {
   show();
   EXPECT_TRUE(zero->core().hasFocus());
   EXPECT_FALSE(unordered->core().hasFocus());
+}
+
+// A window whose first control is a field opens with the field waiting: not focused, placeholder shown,
+// the normal fill. A click starts editing.
+TEST_F(TextFieldTest, AWindowOpensWithItsFirstFieldWaitingForAClick) {
+  delete other;
+  auto* field = addField();
+  show();
+  settle();
+  EXPECT_FALSE(field->core().hasFocus());
+  EXPECT_FALSE(field->state().editing);
+  EXPECT_TRUE(field->placeholderShown());
+  const QPoint fill(field->width() - 20, 4);
+  EXPECT_EQ(field->grab().toImage().pixelColor(fill), toQColor(hexColor("#FFFFFF")));
+  QTest::mouseClick(&field->core(), Qt::LeftButton, {}, QPoint(30, 18));
+  settle();
+  EXPECT_TRUE(field->core().hasFocus());
+  EXPECT_TRUE(field->state().editing);
+  EXPECT_EQ(field->grab().toImage().pixelColor(fill), toQColor(hexColor("#F6F6F6")));
+}
+
+// A client whose binding cannot be observed stores its value and repaints: the inputs follow at their
+// next update, placeholder rule included, and the focus order is read again too.
+TEST_F(TextFieldTest, BindingsThatCannotBeObservedAreReadAgainAtEachUpdate) {
+  QString link = "first";
+  int focusIndex = 0;
+  auto* field =
+      new OrquellTextFieldView(OrquellTextViewType::Primary,
+                               Binding<QString>([&] { return link; }, [&](const QString& v) { link = v; }),
+                               "Paste URL", false, false, ColorScheme::Light, Binding<int>::constant(-1));
+  auto* second = addField();
+  layout->addWidget(field);
+  field->order(1);
+  second->order(2);
+  setSelectedFocusIndex(window, Binding<int>([&] { return focusIndex; }, [](const int&) {}));
+  show();
+  settle();
+  EXPECT_EQ(field->core().text(), "first");
+  EXPECT_FALSE(field->placeholderShown());
+
+  link = "";  // the editor loading an empty bookmark
+  focusIndex = 2;
+  window.update();
+  settle();
+  EXPECT_EQ(field->core().text(), "");
+  EXPECT_TRUE(field->placeholderShown());
+  EXPECT_TRUE(second->core().hasFocus());
+
+  focusIndex = 1;
+  window.update();
+  settle();
+  EXPECT_TRUE(field->core().hasFocus());
+  QTest::keyClicks(&field->core(), "typed");
+  EXPECT_EQ(link, "typed");
+  settle();
+  EXPECT_EQ(field->core().text(), "typed");
 }
 
 }  // namespace

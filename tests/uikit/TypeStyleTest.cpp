@@ -102,5 +102,43 @@ TEST(Text, UnderlineTakesTheTextsOwnColour) {
   EXPECT_TRUE(underlineRed);
 }
 
+TEST(Text, TextBeyondTheLineLimitOrTheHeightEndsInAnEllipsis) {
+  const QString longText = "The quick brown fox jumps over the lazy dog";
+  Text probe("The quick", TextStyle::contentS());
+  const int width = probe.sizeHint().width() + 4;
+  const int line = probe.sizeHint().height();
+  struct Case {
+    QString text;
+    int limit;   // 0: none
+    int height;  // 0: as tall as the text wants
+    int lines;   // shown; 0: all of them
+    bool elided;
+  };
+  const Case cases[] = {
+      {"The quick", 1, 0, 1, false},  // fits: unchanged
+      {longText, 0, 0, 0, false},     // no limit: every line
+      {longText, 1, 0, 1, true},      // the first line, elided
+      {"abc\ndef", 1, 0, 1, true},    // a hidden paragraph is marked too
+      {longText, 2, 0, 2, true},      // the last shown line takes what fits of the rest
+      {longText, 0, line, 1, true},   // too little height for a second line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString() + " limit " + std::to_string(c.limit));
+    Text text(c.text, TextStyle::contentS());
+    text.setLineLimit(c.limit);
+    text.resize(width, c.height ? c.height : text.heightForWidth(width));
+    const QString shown = text.shownText().replace(QChar::LineSeparator, u' ');
+    if (!c.elided) {
+      EXPECT_EQ(shown, c.text);
+    } else {
+      ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+      EXPECT_TRUE(QString(c.text).replace(u'\n', u' ').startsWith(shown.chopped(1))) << shown.toStdString();
+    }
+    if (c.lines > 0 && c.height == 0) {
+      EXPECT_EQ(text.heightForWidth(width), c.lines * line + (c.lines - 1) * 6);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hv::kit
