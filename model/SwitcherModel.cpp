@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "model/BookmarkCoding.h"
 
@@ -116,12 +118,24 @@ std::map<DisplayNumber, int> SwitcherModel::loadHorizontalQuantity() const {
   const auto* dict = parsed ? parsed->as<plist::Dictionary>() : nullptr;
   if (!dict) return {};
   std::map<DisplayNumber, int> map;
+  std::vector<std::string> outOfRange;
   for (const auto& [key, value] : *dict) {
     const auto* count = value.as<std::int64_t>();
     if (!count) return {};  // not a map from strings to integers
-    if (*count < std::numeric_limits<int>::min() || *count > std::numeric_limits<int>::max()) return {};
+    // A count no screen could use is dropped alone; the other displays keep theirs.
+    if (*count < std::numeric_limits<int>::min() || *count > std::numeric_limits<int>::max()) {
+      outOfRange.push_back(key);
+      continue;
+    }
     // Of two keys naming one display ("2" and "+2") the first in the file wins.
     if (auto display = parseDisplayNumber(key)) map.emplace(*display, static_cast<int>(*count));
+  }
+  if (!outOfRange.empty()) {
+    std::cerr << "halverdine: the stored column counts of " << outOfRange.size()
+              << (outOfRange.size() == 1 ? " display were" : " displays were")
+              << " out of range and are dropped (keys:";
+    for (const std::string& key : outOfRange) std::cerr << " \"" << key << '"';
+    std::cerr << "); the other displays keep theirs.\n";
   }
   return map;
 }

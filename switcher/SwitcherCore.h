@@ -37,6 +37,17 @@ class SwitcherModel;
 //   SwitcherHotkeys.cpp       the seven hotkeys, the modifier monitors, the auto-repeat
 //   SwitcherMoves.cpp         moving the selection through applications, windows and bookmarks
 //   SwitcherWindows.cpp       window lists, previews and the accessibility windows
+//
+// On purpose, and to be kept (each mends a fault of the first design):
+//   - two applications are equal when both their launch time and their process match, so two started in
+//     the same instant stay apart in the list and in the selection;
+//   - an activation moves only the activated application to the front; other entries that shared its old
+//     time stay where they were instead of leaving the list with it;
+//   - each read of the accessibility windows replaces what the map held for the processes it read, so the
+//     entries of closed windows and ended applications do not pile up until switching becomes impossible;
+//   - the termination signal (and SIGINT, a Ctrl-C in a terminal, as well) ends the program on the main
+//     loop through the platform's pipe, never inside the signal handler, where only async-signal-safe
+//     calls are allowed.
 class SwitcherCore {
  public:
   // One screen's panel, under the screen it was made for.

@@ -13,7 +13,9 @@ namespace hv {
 
 // The application object on Qt. The activation policy decides whether the program's own windows show
 // in the taskbar; the windows read it when they open. The program never quits because its last window
-// closed. The termination signal is turned into a main-loop event through a pipe.
+// closed. The termination signal, and SIGINT too, is turned into a main-loop event through a pipe: the
+// handler runs on the main loop, not inside the signal handler (where only async-signal-safe calls are
+// allowed).
 class QtApplicationShell : public ApplicationShell {
  public:
   QtApplicationShell();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/BookmarkCoding.h"
 #include "tests/model/ModelsFixture.h"
 
@@ -76,6 +78,16 @@ TEST_F(SwitcherModelTest, ColumnCountKeysFollowTheDecimalRule) {
   storeQuantities(
       {{"1", 5}, {"abc", 3}, {"+2", 4}, {"-0", 6}, {"4294967296", 2}, {"", 9}, {"007", 1}, {"-3", 8}});
   EXPECT_EQ(model().horizontalQuantity(), (std::map<DisplayNumber, int>{{0, 6}, {1, 5}, {2, 4}, {7, 1}}));
+}
+
+TEST_F(SwitcherModelTest, AnOutOfRangeColumnCountIsDroppedAloneAndReportedOnce) {
+  storeQuantities({{"1", 5}, {"2", std::int64_t{1} << 40}, {"3", -(std::int64_t{1} << 40)}, {"4", 7}});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(model().horizontalQuantity(), (std::map<DisplayNumber, int>{{1, 5}, {4, 7}}));
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("\"2\" \"3\""), std::string::npos) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_EQ(fake.defaults.totalWrites(), 1) << "nothing written by loading";
 }
 
 TEST_F(SwitcherModelTest, ColumnCountsThatAreNotAMapOfIntegersLoadEmpty) {
