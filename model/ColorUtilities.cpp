@@ -101,26 +101,30 @@ Color withBrightness(const Color& color, double target) {
           std::min(color.blue + shift, 1.0), color.opacity};
 }
 
-Color hsbColor(const Color& color) {
-  // Through hue, saturation and value and back, as a colour built from its own HSB components.
+Hsb hsbComponents(const Color& color) {
   const double max = std::max({color.red, color.green, color.blue});
   const double min = std::min({color.red, color.green, color.blue});
-  const double brightness = max;
-  const double saturation = max > 0 ? (max - min) / max : 0;
-  double hue = 0;
+  Hsb hsb{0, max > 0 ? (max - min) / max : 0, max, color.opacity};
   if (max > min) {
+    double sector = 0;
     if (max == color.red) {
-      hue = std::fmod((color.green - color.blue) / (max - min), 6.0);
+      sector = std::fmod((color.green - color.blue) / (max - min), 6.0);
     } else if (max == color.green) {
-      hue = (color.blue - color.red) / (max - min) + 2;
+      sector = (color.blue - color.red) / (max - min) + 2;
     } else {
-      hue = (color.red - color.green) / (max - min) + 4;
+      sector = (color.red - color.green) / (max - min) + 4;
     }
-    if (hue < 0) hue += 6;
+    if (sector < 0) sector += 6;
+    hsb.hue = sector / 6;
   }
-  const double c = brightness * saturation;
+  return hsb;
+}
+
+Color colorFromHsb(const Hsb& hsb) {
+  const double hue = std::fmod(hsb.hue * 6, 6.0);  // a hue of 1 is red, like 0
+  const double c = hsb.brightness * hsb.saturation;
   const double x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
-  const double m = brightness - c;
+  const double m = hsb.brightness - c;
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(hue) % 6) {
     case 0:
@@ -142,7 +146,12 @@ Color hsbColor(const Color& color) {
       r = c, b = x;
       break;
   }
-  return {r + m, g + m, b + m, color.opacity};
+  return {r + m, g + m, b + m, hsb.alpha};
+}
+
+Color hsbColor(const Color& color) {
+  // Through hue, saturation and value and back, as a colour built from its own HSB components.
+  return colorFromHsb(hsbComponents(color));
 }
 
 QPointF centeredOrigin(const QRectF& screen, const QSizeF& windowSize) {

@@ -24,6 +24,17 @@ Color withBrightness(const Color& color, double target);
 // The colour rebuilt from its own hue, saturation, brightness and alpha.
 Color hsbColor(const Color& color);
 
+// Hue, saturation and brightness (each 0 to 1) in double precision, so that hue and saturation survive
+// near black. A grey has hue and saturation 0; a hue of 1 is red again.
+struct Hsb {
+  double hue = 0;
+  double saturation = 0;
+  double brightness = 0;
+  double alpha = 1;
+};
+Hsb hsbComponents(const Color& color);
+Color colorFromHsb(const Hsb& hsb);
+
 // Where a window of `windowSize` is centred on a screen with the frame `screen`.
 QPointF centeredOrigin(const QRectF& screen, const QSizeF& windowSize);
 // Centres the window on its screen, or on the primary screen's available area when it has none.

@@ -9,8 +9,9 @@ namespace {
 
 WindowsCore baseOpener;
 std::atomic<WindowsCore*> installed{nullptr};
-// Main thread only, as the openers.
+// Main thread only, like the openers themselves.
 std::function<void()> introOpener;
+std::function<void()> addBookmarkWindowOpener;
 
 }  // namespace
 
@@ -21,6 +22,7 @@ void WindowsCore::showIntroWindow() {
 
 void WindowsCore::showAddBookmarkWindow() {
   Platform::current().application.setActivationPolicy(ActivationPolicy::Regular);
+  if (addBookmarkWindowOpener) addBookmarkWindowOpener();
 }
 
 WindowsCore& WindowsCore::shared() {
@@ -34,6 +36,10 @@ void WindowsCore::install(WindowsCore* opener) {
 
 void WindowsCore::installIntroOpener(std::function<void()> opener) {
   introOpener = std::move(opener);
+}
+
+void WindowsCore::installAddBookmarkWindowOpener(std::function<void()> opener) {
+  addBookmarkWindowOpener = std::move(opener);
 }
 
 }  // namespace hv

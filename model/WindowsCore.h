@@ -4,22 +4,25 @@
 
 namespace hv {
 
-// Opens the program's own windows (the onboarding and the bookmark editor). The shell installs the
-// implementation that builds the windows; until then this base only makes the program a regular
+// Opens the program's own windows (the onboarding and the bookmark editor). Each window's library
+// installs what builds it through a hook of its own (the shell the onboarding, the editor the bookmark
+// editor), so that neither can replace the other. Without them, opening only makes the program a regular
 // application, as opening either window does.
 class WindowsCore {
  public:
   virtual ~WindowsCore() = default;
+  // Makes the program regular, then runs the shell's installed opener.
   virtual void showIntroWindow();
-  virtual void showAddBookmarkWindow();
+  // Makes the program regular, then runs the editor's installed opener.
+  void showAddBookmarkWindow();
 
   static WindowsCore& shared();
   // Installs the opener that `shared()` returns; null restores the base.
   static void install(WindowsCore* opener);
-  // What the base's `showIntroWindow` does after making the program regular: the shell's onboarding
-  // window. Kept apart from `install` so that the editor's opener and the onboarding's do not replace
-  // each other; empty removes it.
+  // Installs what `showIntroWindow` runs after making the program regular; an empty function removes it.
   static void installIntroOpener(std::function<void()> opener);
+  // Installs what `showAddBookmarkWindow` runs; an empty function removes it.
+  static void installAddBookmarkWindowOpener(std::function<void()> opener);
 };
 
 }  // namespace hv

@@ -37,6 +37,12 @@ class Workspace {
   virtual void terminate(const RunningApplicationInfo& application) = 0;
   // The icon of a file or application at `size` pixels, if the desktop has one.
   virtual std::optional<QImage> iconForFile(const QString& path, int size) const = 0;
+  // The name of the desktop entry at `path` when it is a readable entry of an application (empty when it
+  // names none); none for any other file.
+  virtual std::optional<std::string> applicationEntryName(const QString& path) const = 0;
+  // The desktop entry of the application that opens the file by default (the desktop's MIME-type
+  // associations); none when no application does.
+  virtual std::optional<QUrl> defaultApplicationForFile(const QString& path) const = 0;
 
   Signal<std::optional<RunningApplicationInfo>> didLaunchApplication;
   Signal<std::optional<RunningApplicationInfo>> didTerminateApplication;

@@ -14,6 +14,9 @@ class FakeWorkspace : public Workspace {
   std::vector<RunningApplicationInfo> applications;
   std::optional<Pid> menuBarOwner;
   std::map<std::string, QUrl> applicationUrls;
+  // Desktop entries of applications by path, with their names; and the default opener by file suffix.
+  std::map<QString, std::string> applicationEntries;
+  std::map<QString, QUrl> defaultApplications;
 
   struct Request {
     std::string
@@ -56,6 +59,16 @@ class FakeWorkspace : public Workspace {
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::gray);
     return icon;
+  }
+  std::optional<std::string> applicationEntryName(const QString& path) const override {
+    auto it = applicationEntries.find(path);
+    if (it == applicationEntries.end()) return std::nullopt;
+    return it->second;
+  }
+  std::optional<QUrl> defaultApplicationForFile(const QString& path) const override {
+    auto it = defaultApplications.find(path.section(QLatin1Char('.'), -1));
+    if (it == defaultApplications.end()) return std::nullopt;
+    return it->second;
   }
 };
 

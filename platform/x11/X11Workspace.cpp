@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/x11/MimeDefaults.h"
 #include "platform/x11/WindowIcon.h"
 
 namespace hv::x11 {
@@ -161,6 +162,28 @@ std::optional<QImage> X11Workspace::iconForFile(const QString& path, int size) c
   const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
   if (auto image = themeIcon(type.iconName(), size)) return image;
   return themeIcon(type.genericIconName(), size);
+}
+
+}  // namespace hv::x11
+
+namespace hv::x11 {
+
+std::optional<std::string> X11Workspace::applicationEntryName(const QString& path) const {
+  const QFileInfo file(path);
+  const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale::system().name());
+  if (!entry) return std::nullopt;
+  return entry->name.toStdString();
+}
+
+std::optional<QUrl> X11Workspace::defaultApplicationForFile(const QString& path) const {
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+  if (!type.isValid()) return std::nullopt;
+  const QStringList ids = mimeHandlerIds(QStringList{type.name()} + type.allAncestors(),
+                                         standardConfigFolders(), DesktopEntries::standardFolders());
+  for (const QString& id : ids) {
+    if (auto entry = entries_.byId(QString(id).chopped(id.endsWith(".desktop") ? 8 : 0))) return entry->url();
+  }
+  return std::nullopt;
 }
 
 }  // namespace hv::x11

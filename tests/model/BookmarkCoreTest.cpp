@@ -86,17 +86,9 @@ TEST_F(BookmarkCoreTest, AddRefusesBeyondTheLimit) {
   EXPECT_TRUE(fake.analytics.events().empty());
 }
 
-// Records the order of window openings against changes of the editor model.
-struct RecordingOpener : WindowsCore {
-  std::vector<std::string>* log;
-  void showAddBookmarkWindow() override { log->push_back("window shown"); }
-};
-
 TEST_F(BookmarkCoreTest, OpeningTheEditorPreparesItAroundTheWindowInOrder) {
   std::vector<std::string> log;
-  RecordingOpener opener;
-  opener.log = &log;
-  WindowsCore::install(&opener);
+  WindowsCore::installAddBookmarkWindowOpener([&log] { log.push_back("window shown"); });
   auto& editor = models().addBookmarkStateModel;
   auto sub = editor.selectedBookmark.onStore(
       [&](const BookmarkPtr& b) { log.push_back(b ? "selected" : "cleared"); });
@@ -119,7 +111,7 @@ TEST_F(BookmarkCoreTest, OpeningTheEditorPreparesItAroundTheWindowInOrder) {
   EXPECT_EQ(editor.tempEditBookmark, nullptr);
   EXPECT_TRUE(editor.btnSelectAppIsDisabled()) << "a full list disables the browse button";
   EXPECT_TRUE(editor.isDisabledLinkField());
-  WindowsCore::install(nullptr);
+  WindowsCore::installAddBookmarkWindowOpener({});
 }
 
 TEST_F(BookmarkCoreTest, BaseOpenerMakesTheProgramRegular) {

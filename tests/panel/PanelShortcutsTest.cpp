@@ -45,11 +45,12 @@ TEST_F(PanelShortcutsTest, CommandQAsksTheSelectedApplicationToQuitAndKeepsThePa
   EXPECT_TRUE(model().visible());
 }
 
-class RecordingOpener : public WindowsCore {
+class RecordingOpener {
  public:
-  RecordingOpener() { WindowsCore::install(this); }
-  ~RecordingOpener() override { WindowsCore::install(nullptr); }
-  void showAddBookmarkWindow() override { ++editorOpened; }
+  RecordingOpener() {
+    WindowsCore::installAddBookmarkWindowOpener([this] { ++editorOpened; });
+  }
+  ~RecordingOpener() { WindowsCore::installAddBookmarkWindowOpener({}); }
   int editorOpened = 0;
 };
 

@@ -31,11 +31,10 @@ std::vector<BookmarkPtr> links(int count) {
   return list;
 }
 
-class RecordingOpener : public WindowsCore {
+class RecordingOpener {
  public:
-  RecordingOpener() { WindowsCore::install(this); }
-  ~RecordingOpener() override { WindowsCore::install(nullptr); }
-  void showAddBookmarkWindow() override { ++editorOpened; }
+  RecordingOpener() { WindowsCore::installAddBookmarkWindowOpener([this] { ++editorOpened; }); }
+  ~RecordingOpener() { WindowsCore::installAddBookmarkWindowOpener({}); }
   int editorOpened = 0;
 };
 
