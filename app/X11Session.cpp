@@ -5,7 +5,9 @@
 #include <QCursor>
 
 #include "app/HalverdineApp.h"
+#include "editor/AddBookmarkWindow.h"
 #include "panel/PanelShortcuts.h"
+#include "uikit/Environment.h"
 
 namespace hv {
 namespace {
@@ -25,6 +27,8 @@ SearchWindow* panelForKeys() {
 }  // namespace
 
 X11Session::X11Session() : x11_(panels_), shell_(x11_.platform()) {
+  installAddBookmarkWindowOpener();
+  subscriptions_.push_back(kit::followDesktopColorScheme());
   subscriptions_.push_back(x11_.connectionLost.connect([this] { x11_.platform().application.terminate(); }));
   subscriptions_.push_back(x11_.keyGrabber().keyboardKeyDown.connect(
       [this](int code, ModifierFlags flags) { onKeyDown(code, flags); }));

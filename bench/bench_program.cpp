@@ -2,10 +2,16 @@
 // through XTEST from this process, and the server's reports read on a connection of our own.
 //
 //   BM_PressToPanelMapped   Super+Tab pressed, to the first panel mapped (MapNotify on the root)
+//   BM_PressToContentOnEveryScreen/100
+//                           Super+Tab pressed with 100 windows open, to the applications' icons drawn
+//                           on each of two monitors (the screen's pixels, sampled until the icon colour
+//                           of the sample windows shows on both)
 //   BM_ReleaseToActivation  Super let go, to the chosen window active (PropertyNotify of
 //                           _NET_ACTIVE_WINDOW on the root)
 //   BM_IdleCpu              the program's CPU time (utime + stime) over 10 s at rest, with 10 windows
 //   BM_Memory               VmRSS and RssAnon with 50 windows, after the first and after 40 showings
+//   BM_MemoryPreviewsShown  VmRSS and RssAnon with 50 windows while Alt+Tab holds the panel with their
+//                           previews (measured once the memory stopped growing)
 //   BM_ServerAtRest         what the X server holds more, at rest, once the program runs beside 20
 //                           windows of 1600x1000 (no compositor)
 //
@@ -21,11 +27,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "tests/e2e/TestWindowIcon.h"
 #include "tests/e2e/XClient.h"
 #include "tests/e2e/XvfbSession.h"
 
@@ -36,6 +44,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kSuper = 0xffeb;  // Super_L
+constexpr std::uint32_t kAlt = 0xffe9;    // Alt_L
 constexpr std::uint32_t kTab = 0xff09;
 constexpr const char* kPanelTitle = "Halverdine switcher";
 constexpr const char* kSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -102,7 +111,7 @@ class Desktop {
     x_ = std::make_unique<e2e::XClient>();
     if (!x_->connected() || !xcb_get_extension_data(x_->connection(), &xcb_test_id)->present) return false;
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(x_->connection());
-    for (auto [keysym, code] : {std::pair{kSuper, &super_}, std::pair{kTab, &tab_}}) {
+    for (auto [keysym, code] : {std::pair{kSuper, &super_}, std::pair{kTab, &tab_}, std::pair{kAlt, &alt_}}) {
       if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym)) {
         *code = codes[0];
         std::free(codes);
@@ -110,14 +119,15 @@ class Desktop {
     }
     xcb_key_symbols_free(symbols);
     x_->watch();
-    return super_ && tab_;
+    return super_ && tab_ && alt_;
   }
 
   // The program afresh, with `windows` windows of one more application besides the two it switches
   // between ("A 0" and "B 0", B in front). Window switching is on, so that showings list and capture the
   // windows.
-  bool restart(int windows, const std::string& size = "320x200") {
+  bool restart(int windows, const std::string& size = "320x200", bool twoMonitors = false) {
     session_->stopClients();
+    setMonitors(twoMonitors);
     const std::string settings = session_->folder() + "/config/halverdine";
     std::filesystem::create_directories(settings);
     std::ofstream(settings + "/halverdine.plist") << kSettings;
@@ -166,12 +176,77 @@ class Desktop {
     return std::chrono::duration<double>(*switched - from).count();
   }
 
+  // Super+Tab pressed (Tab let go): seconds to the applications' icons drawn on every monitor; then the
+  // switch is made.
+  std::optional<double> pressToContent() {
+    x_->clear();
+    const auto from = Clock::now();
+    key(super_, true);
+    key(tab_, true);
+    key(tab_, false);
+    std::vector<std::optional<Clock::time_point>> drawn(monitors_.size());
+    const auto allDrawn = [&] {
+      for (std::size_t i = 0; i < monitors_.size(); ++i) {
+        if (!drawn[i] && x_->pixelsOfColor(monitors_[i], e2e::kTestWindowIconArgb) >= kIconPixels)
+          drawn[i] = Clock::now();
+      }
+      return std::all_of(drawn.begin(), drawn.end(), [](const auto& at) { return at.has_value(); });
+    };
+    const auto end = Clock::now() + 5s;
+    while (!allDrawn() && Clock::now() < end) x_->poll();
+    const bool complete = allDrawn();
+    if (!release() || !complete) return std::nullopt;
+    return std::chrono::duration<double>(**std::max_element(drawn.begin(), drawn.end()) - from).count();
+  }
+
+  // Alt+Tab held in the application of the `windows` load windows: the panel with their previews. Waits
+  // until the program's memory has not grown for a second (the previews are in), then gives its status
+  // fields; the panel is closed after.
+  std::optional<std::map<std::string, long>> memoryWithPreviewsShown() {
+    const auto load = session_->windowsNamed("load 0");
+    if (load.empty()) return std::nullopt;
+    session_->run({"xdotool", "windowactivate", std::to_string(load.front())});
+    if (!e2e::waitUntil([&] { return x_->activeWindow() == load.front(); }, 10s)) return std::nullopt;
+    x_->clear();
+    key(alt_, true);
+    key(tab_, true);
+    key(tab_, false);
+    if (!waitFor([&] { return firstMap(true).has_value(); })) return std::nullopt;
+    long last = -1;
+    for (auto steady = Clock::now(); Clock::now() - steady < 1s;) {
+      std::this_thread::sleep_for(100ms);
+      const long rss = statusKilobytes(program_, "VmRSS:");
+      if (rss > last) steady = Clock::now();
+      last = std::max(last, rss);
+    }
+    std::map<std::string, long> fields;
+    for (const char* field : {"VmRSS:", "RssAnon:", "VmHWM:"})
+      fields[field] = statusKilobytes(program_, field);
+    key(alt_, false);
+    waitFor([&] { return firstMap(false).has_value(); });
+    return fields;
+  }
+
   pid_t program() const { return program_; }
   pid_t server() const { return session_->serverPid(); }
   // The server's resident memory just before the program started, in kB.
   long serverBeforeProgram() const { return serverBeforeProgram_; }
 
  private:
+  // The pixels of a card icon at the smallest scale, about 40 x 40.
+  static constexpr int kIconPixels = 1500;
+
+  // One monitor over the whole screen, or two side by side.
+  void setMonitors(bool two) {
+    session_->run({"xrandr", "--delmonitor", "LEFT"});
+    session_->run({"xrandr", "--delmonitor", "RIGHT"});
+    monitors_ = {{0, 0, 1600, 1000}};
+    if (!two) return;
+    session_->run({"xrandr", "--setmonitor", "LEFT", "800/211x1000/265+0+0", "screen"});
+    session_->run({"xrandr", "--setmonitor", "RIGHT", "800/211x1000/265+800+0", "none"});
+    monitors_ = {{0, 0, 800, 1000}, {800, 0, 800, 1000}};
+  }
+
   bool addWindows(int count, const std::string& title, const std::string& size = "320x200") {
     const auto listed = [&] { return session_->windowsNamed(title + " " + std::to_string(count - 1)); };
     session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title, size});
@@ -204,7 +279,8 @@ class Desktop {
 
   std::unique_ptr<e2e::XvfbSession> session_;
   std::unique_ptr<e2e::XClient> x_;
-  xcb_keycode_t super_ = 0, tab_ = 0;
+  xcb_keycode_t super_ = 0, tab_ = 0, alt_ = 0;
+  std::vector<e2e::XClient::Rect> monitors_;
   pid_t program_ = -1;
   long serverBeforeProgram_ = 0;
   std::vector<xcb_window_t> panels_;
@@ -212,12 +288,13 @@ class Desktop {
 
 Desktop* desktop = nullptr;
 
-bool ready(benchmark::State& state, int windows, const std::string& size = "320x200") {
+bool ready(benchmark::State& state, int windows, const std::string& size = "320x200",
+           bool twoMonitors = false) {
   if (!desktop) {
     state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
     return false;
   }
-  if (!desktop->restart(windows, size)) {
+  if (!desktop->restart(windows, size, twoMonitors)) {
     state.SkipWithError("halverdine or its sample windows did not start");
     return false;
   }
@@ -229,6 +306,15 @@ void BM_PressToPanelMapped(benchmark::State& state) {
   for (auto _ : state) {
     const auto seconds = desktop->press();
     if (!seconds || !desktop->release()) return state.SkipWithError("no panel, or no switch");
+    state.SetIterationTime(*seconds);
+  }
+}
+
+void BM_PressToContentOnEveryScreen(benchmark::State& state) {
+  if (!ready(state, int(state.range(0)), "320x200", true)) return;
+  for (auto _ : state) {
+    const auto seconds = desktop->pressToContent();
+    if (!seconds) return state.SkipWithError("no icons on every screen, or no switch");
     state.SetIterationTime(*seconds);
   }
 }
@@ -290,10 +376,27 @@ void BM_ServerAtRest(benchmark::State& state) {
   }
 }
 
+void BM_MemoryPreviewsShown(benchmark::State& state) {
+  if (!ready(state, 50)) return;
+  for (auto _ : state) {
+    const auto fields = desktop->memoryWithPreviewsShown();
+    if (!fields) return state.SkipWithError("no showing of the 50 windows");
+    state.SetIterationTime(1);
+    for (const auto& [field, kilobytes] : *fields)
+      state.counters[field.substr(0, field.size() - 1) + "_MiB"] = double(kilobytes) / 1024;
+  }
+}
+
 BENCHMARK(BM_PressToPanelMapped)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressToContentOnEveryScreen)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReleaseToActivation)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MemoryPreviewsShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

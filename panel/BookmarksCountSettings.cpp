@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/Models.h"
+#include "panel/BookmarksGridLayout.h"
 #include "panel/EffectView.h"
 #include "panel/ScreenEnvironment.h"
 #include "switcher/SwitcherCore.h"
@@ -26,7 +27,7 @@ constexpr int kTitleHeight = 21;
 constexpr int kSpacing = 8;
 
 int widthDefault(const Screen& screen) {
-  return static_cast<int>((screen.frame.width() - 240) / 100);
+  return BookmarksGridLayout::widthDefault(screen.frame.width());
 }
 
 QString localized(const char* text) {

@@ -23,14 +23,12 @@ namespace hv {
 namespace {
 
 constexpr int kDefaultColumns = 6;
-constexpr double kSideMargins = 240;
 // The grid's horizontal paddings in the panel.
 constexpr double kPanelPaddings = 2 * 59;
 constexpr double kGhostScale = 1.2;
 
 int widthDefault(const Screen& screen) {
-  return std::max(
-      1, static_cast<int>((screen.frame.width() - kSideMargins) / BookmarksGridLayout::kColumnWidth));
+  return std::max(1, BookmarksGridLayout::widthDefault(screen.frame.width()));
 }
 
 // The highest widget below the window: the panel's root, where the floating card may leave the grid.
@@ -128,7 +126,8 @@ std::optional<std::pair<int, int>> BookmarksGrid::ViewModel::moveFor(const std::
 BookmarksGrid::BookmarksGrid(QWidget* parent)
     : QWidget(parent),
       viewModel_(std::make_unique<ViewModel>(environmentScreenOrMain(parent))),
-      blocker_(new QWidget(this)) {
+      blocker_(new QWidget(this)),
+      rebuildLater_(*this, [this] { rebuild(); }) {
   // Until the switcher accepts the pointer, this layer over the cells takes hovering and clicks.
   blocker_->hide();
   willChange_ = viewModel_->objectWillChange.connect([this] { scheduleRebuild(); });
@@ -182,15 +181,7 @@ bool BookmarksGrid::event(QEvent* event) {
 // Model changes arrive before the model holds them: the grid is rebuilt on the next turn of the loop,
 // once for a burst of changes.
 void BookmarksGrid::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        rebuildPending_ = false;
-        rebuild();
-      },
-      Qt::QueuedConnection);
+  rebuildLater_.request();
 }
 
 void BookmarksGrid::rebuild() {

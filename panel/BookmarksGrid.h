@@ -12,6 +12,7 @@
 
 #include "model/SwitcherModel.h"
 #include "panel/BookmarksGridLayout.h"
+#include "panel/DeferredUpdate.h"
 #include "platform/Screens.h"
 
 namespace hv {
@@ -108,12 +109,12 @@ class BookmarksGrid : public QWidget {
   std::vector<EmptyBookmarkCell*> emptyCells_;
   std::vector<std::string> placedOrder_;
   bool enabled_ = true;
-  bool rebuildPending_ = false;
   std::optional<std::string> drag_;
   std::optional<QPointF> pressPoint_;
   bool dragging_ = false;
   QPointF location_;
   QPointer<QLabel> ghost_;
+  DeferredUpdate rebuildLater_;
   Subscription willChange_;
 };
 

@@ -4,6 +4,10 @@
 
 namespace hv {
 
+int BookmarksGridLayout::widthDefault(qreal screenWidth) {
+  return static_cast<int>((screenWidth - 240) / kColumnWidth);
+}
+
 int BookmarksGridLayout::fullRows() const {
   return count == 0 ? 0 : (count - count % columns) / columns;
 }

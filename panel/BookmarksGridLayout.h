@@ -17,6 +17,10 @@ struct BookmarksGridLayout {
   static constexpr qreal kSquareSide = 76;
   static constexpr qreal kSquareTop = 12;
 
+  // The columns a screen of this width holds beside its margins: Int((width - 240) / 100), which may be
+  // below 1 on a narrow screen.
+  static int widthDefault(qreal screenWidth);
+
   int count = 0;
   // At least 1.
   int columns = 1;

@@ -1,19 +1,33 @@
 #include "panel/IconCache.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "platform/DesktopIcons.h"
 #include "platform/Platform.h"
 #include "uikit/Images.h"
 
 namespace hv {
 namespace {
 
-QPixmap iconForFile(const QString& path, int size) {
-  if (const auto image = Platform::current().workspace.iconForFile(path, size)) {
-    return QPixmap::fromImage(*image);
-  }
-  return IconCache::fallbackIcon(size);
+qreal devicePixelRatio() {
+  return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap scaledTo(const QImage& image, int size) {
+  const qreal ratio = devicePixelRatio();
+  const int pixels = qRound(size * ratio);
+  QPixmap pixmap =
+      QPixmap::fromImage(image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  pixmap.setDevicePixelRatio(ratio);
+  return pixmap;
 }
 
 }  // namespace
+
+IconCache::IconCache() : alive_(std::make_shared<IconCache*>(this)) {}
+
+IconCache::~IconCache() = default;
 
 IconCache& IconCache::shared() {
   static IconCache cache;
@@ -21,17 +35,93 @@ IconCache& IconCache::shared() {
 }
 
 QPixmap IconCache::applicationIcon(const RunningApplication& application, int size) {
-  if (!application.app.bundleURL) return fallbackIcon(size);
-  return iconForFile(QString::fromStdString(*application.app.bundleURL), size);
+  const DesktopIcons& icons = DesktopIcons::current();
+  const RunningApplicationInfo info = application.app;
+  const Lookup lookup = [&icons, info] { return icons.applicationIcon(info, kLookupSize); };
+  if (info.bundleURL) {
+    const QString entry = QString::fromStdString(*info.bundleURL);
+    return icon(QStringLiteral("entry ") + entry, entry, lookup, size);
+  }
+  return icon(QStringLiteral("process %1").arg(info.processIdentifier), QString(), lookup, size);
 }
 
 QPixmap IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
   if (!bookmark.path || !bookmark.path->isLocalFile()) return fallbackIcon(size);
-  return iconForFile(bookmark.path->toLocalFile(), size);
+  const QString path = bookmark.path->toLocalFile();
+  const DesktopIcons& icons = DesktopIcons::current();
+  switch (bookmark.type) {
+    case BookmarkType::ApplicaionType:
+      return icon(
+          QStringLiteral("entry ") + path, path,
+          [&icons, path] { return icons.entryIcon(path, kLookupSize); }, size);
+    case BookmarkType::FileType: {
+      const Workspace& workspace = Platform::current().workspace;
+      const Lookup opener = [&icons, &workspace, path]() -> std::optional<QImage> {
+        const auto application = workspace.defaultApplicationForFile(path);
+        if (!application || !application->isLocalFile()) return std::nullopt;
+        return icons.entryIcon(application->toLocalFile(), kLookupSize);
+      };
+      return icon(QStringLiteral("opener ") + path, path, opener, size);
+    }
+    case BookmarkType::LinkType:
+    case BookmarkType::FolderType:
+      break;
+  }
+  return fallbackIcon(size);
 }
 
 QPixmap IconCache::fallbackIcon(int size) {
-  return kit::image(QStringLiteral("app-icon-128x128"), QSizeF(size, size));
+  // Drawn from its SVG once per size: the grid asks for it on every paint.
+  static std::map<std::pair<int, qreal>, QPixmap> drawn;
+  const qreal ratio = devicePixelRatio();
+  auto& pixmap = drawn[{size, ratio}];
+  if (pixmap.isNull()) pixmap = kit::image(QStringLiteral("app-icon-128x128"), QSizeF(size, size), ratio);
+  return pixmap;
+}
+
+QPixmap IconCache::icon(const QString& key, const QString& file, Lookup lookup, int size) {
+  Entry& entry = entries_[key];
+  const TimePoint now = Platform::current().mainQueue.now();
+  const bool settled = entry.image && file.isEmpty();  // a process's icon stays
+  if (!entry.pending && !settled && (!entry.checked || now - *entry.checked >= kRecheckInterval))
+    refresh(key, entry, file, std::move(lookup));
+  if (!entry.image) return fallbackIcon(size);
+  auto& pixmap = entry.scaled[size];
+  if (pixmap.isNull()) pixmap = scaledTo(*entry.image, size);
+  return pixmap;
+}
+
+void IconCache::refresh(const QString& key, Entry& entry, const QString& file, Lookup lookup) {
+  const Platform& platform = Platform::current();
+  entry.pending = true;
+  entry.checked = platform.mainQueue.now();
+  const std::optional<QDateTime> known = entry.image ? entry.modified : std::nullopt;
+  MainQueue& main = platform.mainQueue;
+  std::weak_ptr<IconCache*> alive = alive_;
+  platform.background.async([key, file, known, lookup = std::move(lookup), &main, alive] {
+    std::optional<QDateTime> modified;
+    if (!file.isEmpty()) {
+      const QFileInfo info(file);
+      if (info.exists()) modified = info.lastModified();
+    }
+    const bool unchanged = known && modified == known;
+    std::optional<QImage> image = unchanged ? std::nullopt : lookup();
+    main.async([key, modified, unchanged, image = std::move(image), alive] {
+      if (const auto self = alive.lock()) (*self)->finish(key, modified, unchanged, image);
+    });
+  });
+}
+
+void IconCache::finish(const QString& key, std::optional<QDateTime> modified, bool unchanged,
+                       std::optional<QImage> image) {
+  Entry& entry = entries_[key];
+  entry.pending = false;
+  if (unchanged) return;
+  const bool hadImage = entry.image.has_value();
+  entry.modified = modified;
+  entry.image = std::move(image);
+  entry.scaled.clear();
+  if (entry.image || hadImage) emit iconsChanged();
 }
 
 }  // namespace hv

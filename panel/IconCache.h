@@ -1,20 +1,37 @@
 #pragma once
 
+#include <QDateTime>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
 #include "model/Bookmark.h"
 #include "model/RunningApplication.h"
+#include "platform/Types.h"
 
 namespace hv {
 
 // The icons of the panel's cards. Every call answers at once: with the icon when it is known, else with
 // the fallback "app-icon-128x128"; `iconsChanged` tells the views to ask again once a looked-up icon
 // has arrived.
+//
+// Look-ups run on the background queue (icon themes, desktop entries, the MIME associations and a file
+// on a slow mount never hold up a showing). A known icon is kept per path and looked up again when the
+// file's modification time changes; that is checked at most every few seconds, when the icon is asked
+// for. An application without a desktop entry is kept per process; one that showed no icon yet (its
+// window may set one later) is asked again on the same schedule.
 class IconCache : public QObject {
   Q_OBJECT
 
  public:
+  IconCache();
+  ~IconCache() override;
+
   static IconCache& shared();
 
   // A running application's icon, `size` logical pixels square.
@@ -24,8 +41,34 @@ class IconCache : public QObject {
   // The fallback of both.
   static QPixmap fallbackIcon(int size);
 
+  // The pixel size of a looked-up icon; smaller ones are scaled from it.
+  static constexpr int kLookupSize = 256;
+  // How long a checked icon is trusted before its file is looked at again.
+  static constexpr Duration kRecheckInterval = std::chrono::seconds(3);
+
  signals:
   void iconsChanged();
+
+ private:
+  // Runs on the background queue.
+  using Lookup = std::function<std::optional<QImage>()>;
+  struct Entry {
+    std::optional<QImage> image;
+    std::optional<QDateTime> modified;
+    std::optional<TimePoint> checked;
+    bool pending = false;
+    std::map<int, QPixmap> scaled;  // by logical size
+  };
+
+  // `file`: whose modification time renews the icon (empty: none).
+  QPixmap icon(const QString& key, const QString& file, Lookup lookup, int size);
+  void refresh(const QString& key, Entry& entry, const QString& file, Lookup lookup);
+  void finish(const QString& key, std::optional<QDateTime> modified, bool unchanged,
+              std::optional<QImage> image);
+
+  std::map<QString, Entry> entries_;
+  // Results of look-ups still running when the cache goes are dropped.
+  std::shared_ptr<IconCache*> alive_;
 };
 
 }  // namespace hv

@@ -148,10 +148,12 @@ void SearchWindow::resizeEvent(QResizeEvent*) {
 }
 
 void SearchWindow::updateShape() {
-  if (compositing_) {
+  const QRegion shape = compositing_ ? QRegion() : root_->drawnRegion();
+  if (shape == mask()) return;
+  if (shape.isEmpty()) {
     clearMask();
   } else {
-    setMask(root_->drawnRegion());
+    setMask(shape);
   }
 }
 
@@ -160,7 +162,8 @@ bool SearchWindow::holdsPointer() const {
 }
 
 void SearchWindow::watchPointer() {
-  const bool watch = !compositing_ && !closed_ && isVisible() && !onAnyPanel(QCursor::pos());
+  const bool watch =
+      !compositing_ && !closed_ && isVisible() && root_->viewModel().visible() && !onAnyPanel(QCursor::pos());
   if (watch && !holdsPointer()) {
     setMouseTracking(true);
     grabMouse();

@@ -8,12 +8,15 @@
 #include <cmath>
 
 #include "model/Models.h"
+#include "panel/ActiveApps.h"
 #include "panel/BookmarksGrid.h"
 #include "panel/EffectView.h"
 #include "panel/IconButton.h"
 #include "panel/LargeAddBookmarkView.h"
 #include "panel/PanelColors.h"
 #include "panel/PanelShortcuts.h"
+#include "panel/WindowCard.h"
+#include "panel/WindowsPanelView.h"
 #include "uikit/HexColor.h"
 #include "uikit/Shapes.h"
 
@@ -21,9 +24,9 @@ namespace hv {
 namespace {
 
 constexpr double kIdle = 0.7;
-// The applications row's cards at full size, and how far the windows above it reach past its top.
-constexpr int kFullRowHeight = 132;
-constexpr int kWindowsReachAboveFullRow = 187;
+// The windows strip hangs centred on the applications row, lifted: its whole height and lift.
+constexpr double kStripExtent = WindowsPanelView::kTopPadding + WindowCard::kHeight +
+                                WindowsPanelView::kBottomPadding + WindowsPanelView::kLift;
 
 // The filled card in front of the material.
 class PanelFill : public QWidget {
@@ -44,13 +47,6 @@ class PanelFill : public QWidget {
   SwitcherPanelView& panel_;
 };
 
-// The applications row's place: as high as the row's cards, as wide as its margins.
-class ApplicationsSlot : public QWidget {
- public:
-  using QWidget::QWidget;
-  QSize sizeHint() const override { return {50, kFullRowHeight}; }
-};
-
 }  // namespace
 
 SwitcherPanelView::ViewModel::ViewModel()
@@ -68,17 +64,18 @@ SwitcherPanelView::SwitcherPanelView(QWidget* parent)
     : QWidget(parent),
       effect_(new EffectView(kit::EffectMaterial::fullScreenUI, kit::EffectBlendingMode::behindWindow, this)),
       fill_(new PanelFill(*this)),
-      apps_(new ApplicationsSlot(this)),
+      apps_(new ActiveApps(this)),
       settings_(new IconButton(
           QSize(kBarIcon, kBarIcon), QStringLiteral("settings-icon@switcher"), {},
           [] { Models::shared().switcherModel.mode = SwitcherMode::EditHorizontalQuantity; }, this)),
       add_(new IconButton(
           QSize(kBarIcon, kBarIcon), QStringLiteral("add-small@swithcer"), {},
-          [] { PanelShortcuts::addBookmark(); }, this)) {
+          [] { PanelShortcuts::addBookmark(); }, this)),
+      updateLater_(*this, [this] { updateContent(); }) {
   effect_->setShape([this](const QRectF&) { return cardShape(); });
   settings_->onHover = [this](bool inside) { viewModel_.hoverSettings = inside; };
   add_->onHover = [this](bool inside) { viewModel_.hoverSmallAdd = inside; };
-  willChange_ = viewModel_.objectWillChange.connect([this] { scheduleUpdate(); });
+  willChange_ = viewModel_.objectWillChange.connect([this] { updateLater_.request(); });
   updateContent();
 }
 
@@ -88,8 +85,8 @@ QPainterPath SwitcherPanelView::cardShape() const {
 
 int SwitcherPanelView::reachAbove() const {
   // Smaller cards (many applications) put the windows' bubble higher above the row.
-  const int rowHeight = apps_->sizeHint().height();
-  return kWindowsReachAboveFullRow - kRowTop + (kFullRowHeight - rowHeight) / 2;
+  const double aboveRow = kStripExtent / 2 - apps_->sizeHint().height() / 2.0;
+  return static_cast<int>(std::ceil(aboveRow)) - kRowTop;
 }
 
 void SwitcherPanelView::fitToScreenHeight(qreal height) {
@@ -126,18 +123,6 @@ bool SwitcherPanelView::event(QEvent* event) {
 void SwitcherPanelView::mousePressEvent(QMouseEvent* event) {
   // The card takes every click that lands on it, so none reaches the screen behind it.
   event->accept();
-}
-
-void SwitcherPanelView::scheduleUpdate() {
-  if (updatePending_) return;
-  updatePending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        updatePending_ = false;
-        updateContent();
-      },
-      Qt::QueuedConnection);
 }
 
 // The grid and the add tile take turns as the list becomes empty or stops being empty; a grid built

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include "model/SwitcherModel.h"
+#include "panel/DeferredUpdate.h"
 
 namespace hv {
 
+class ActiveApps;
 class BookmarksGrid;
 class EffectView;
 class IconButton;
@@ -46,7 +48,7 @@ class SwitcherPanelView : public QWidget {
   explicit SwitcherPanelView(QWidget* parent = nullptr);
 
   ViewModel& viewModel() { return viewModel_; }
-  QWidget* applicationsRow() const { return apps_; }
+  ActiveApps* applicationsRow() const { return apps_; }
   BookmarksGrid* grid() const { return grid_; }
   LargeAddBookmarkView* addTile() const { return tile_; }
   IconButton* settingsButton() const { return settings_; }
@@ -69,7 +71,6 @@ class SwitcherPanelView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void scheduleUpdate();
   void updateContent();
   void updateBottomBar();
   void layoutChildren();
@@ -77,13 +78,13 @@ class SwitcherPanelView : public QWidget {
   ViewModel viewModel_;
   EffectView* effect_;
   QWidget* fill_;
-  QWidget* apps_;
+  ActiveApps* apps_;
   BookmarksGrid* grid_ = nullptr;
   LargeAddBookmarkView* tile_ = nullptr;
   IconButton* settings_;
   IconButton* add_;
   qreal screenHeight_ = 0;
-  bool updatePending_ = false;
+  DeferredUpdate updateLater_;
   Subscription willChange_;
 };
 

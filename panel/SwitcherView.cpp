@@ -41,10 +41,13 @@ SwitcherView::ViewModel::ViewModel()
 }
 
 SwitcherView::SwitcherView(QWidget* parent)
-    : QWidget(parent), panel_(new SwitcherPanelView(this)), dim_(new DimLayer(this)) {
+    : QWidget(parent),
+      panel_(new SwitcherPanelView(this)),
+      dim_(new DimLayer(this)),
+      updateLater_(*this, [this] { updateState(); }) {
   dim_->hide();
   connect(panel_, &SwitcherPanelView::sizeChanged, this, [this] { layoutChildren(); });
-  willChange_ = viewModel_.objectWillChange.connect([this] { scheduleUpdate(); });
+  willChange_ = viewModel_.objectWillChange.connect([this] { updateLater_.request(); });
   updateState();
 }
 
@@ -119,18 +122,6 @@ void SwitcherView::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(0, 0, 0, std::max(1, static_cast<int>(255 * 0.04 / kSteps))));
     painter.drawRoundedRect(card.adjusted(-spread, -spread, spread, spread), 26 + spread, 26 + spread);
   }
-}
-
-void SwitcherView::scheduleUpdate() {
-  if (updatePending_) return;
-  updatePending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        updatePending_ = false;
-        updateState();
-      },
-      Qt::QueuedConnection);
 }
 
 void SwitcherView::updateState() {

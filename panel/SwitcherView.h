@@ -6,6 +6,7 @@
 
 #include "model/SwitcherModel.h"
 #include "panel/BookmarksCountSettings.h"
+#include "panel/DeferredUpdate.h"
 
 namespace hv {
 
@@ -60,7 +61,6 @@ class SwitcherView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void scheduleUpdate();
   void updateState();
   void layoutChildren();
 
@@ -69,7 +69,7 @@ class SwitcherView : public QWidget {
   QWidget* dim_;
   QPointer<BookmarksCountSettings> editor_;
   bool compositing_ = true;
-  bool updatePending_ = false;
+  DeferredUpdate updateLater_;
   Subscription willChange_;
 };
 

@@ -29,9 +29,11 @@ class Workspace {
   // the active one, so that it never undoes a switch the user made meanwhile.
   virtual void activate(const RunningApplicationInfo& application, bool ignoringOtherApps) = 0;
   virtual void unhide(const RunningApplicationInfo& application) = 0;
-  // Opens (launches or activates) the application, file or folder at a file URL.
+  // Opens (launches, or activates when it runs) the application at a file URL: a desktop entry, or a
+  // program the user chose as an application. Anything else goes to the desktop's handler, as openURL.
   virtual void openApplication(const QUrl& url) = 0;
-  // Opens a URL with the desktop's handler.
+  // Opens a URL with the desktop's handler: files and folders with the application for their type, links
+  // with the one for their scheme. A file is never run, executable or not.
   virtual void openURL(const QUrl& url) = 0;
   // Asks the application politely to quit (closes its windows); never a signal.
   virtual void terminate(const RunningApplicationInfo& application) = 0;
@@ -40,8 +42,8 @@ class Workspace {
   // The name of the desktop entry at `path` when it is a readable entry of an application (empty when it
   // names none); none for any other file.
   virtual std::optional<std::string> applicationEntryName(const QString& path) const = 0;
-  // The desktop entry of the application that opens the file by default (the desktop's MIME-type
-  // associations); none when no application does.
+  // The desktop entry of the application that opens the file or folder by default (the user's choice for
+  // its type, as the desktop keeps it); none when no application does.
   virtual std::optional<QUrl> defaultApplicationForFile(const QString& path) const = 0;
 
   Signal<std::optional<RunningApplicationInfo>> didLaunchApplication;

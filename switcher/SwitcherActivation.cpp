@@ -73,7 +73,13 @@ void SwitcherCore::hidePanels(bool activate) {
 void SwitcherCore::activateSelection() {
   SwitcherModel& m = model();
   if (m.activeWindow() && m.activeApp()) {
-    activateWindow(m.activeApp()->app, m.activeWindow()->windowNumber);
+    // A window that cannot be raised by itself (no accessibility element) brings its application
+    // forward, rather than closing the switcher and bringing nothing.
+    if (m.windowsAXUI().contains(m.activeWindow()->windowNumber)) {
+      activateWindow(m.activeApp()->app, m.activeWindow()->windowNumber);
+    } else {
+      activateApplication(*m.activeApp());
+    }
     m.activeWindow = std::nullopt;
   } else if (m.activeApp()) {
     activateApplication(*m.activeApp());
@@ -122,7 +128,9 @@ void SwitcherCore::activateApplication(const RunningApplication& application) {
 
 void SwitcherCore::openBookmark(const Bookmark& bookmark) {
   Workspace& workspace = platform().workspace;
-  if (bookmark.type != BookmarkType::LinkType) {
+  // Only an application bookmark launches anything; a file or folder goes to the desktop's handler even
+  // when it is executable (every file on some sticks is).
+  if (bookmark.type == BookmarkType::ApplicaionType) {
     if (bookmark.path) workspace.openApplication(*bookmark.path);
     return;
   }

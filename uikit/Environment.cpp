@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/Appearance.h"
+
 namespace hv::kit {
 namespace {
 
@@ -58,6 +60,8 @@ QEvent::Type environmentChangeEvent() {
 ColorScheme environmentColorScheme(const QWidget* widget) {
   const QVariant v = inherited(widget, kColorScheme);
   if (v.isValid()) return static_cast<ColorScheme>(v.toInt());
+  if (Appearance::isInstalled())
+    return Appearance::current().isDark() ? ColorScheme::Dark : ColorScheme::Light;
   // Qt 6.4 reports no system scheme; a dark window colour in the palette is the best sign of one.
   return QApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::Dark
                                                                            : ColorScheme::Light;
@@ -66,6 +70,14 @@ ColorScheme environmentColorScheme(const QWidget* widget) {
 void setEnvironmentColorScheme(QWidget& widget, ColorScheme scheme) {
   widget.setProperty(kColorScheme, static_cast<int>(scheme));
   refreshSubtree(widget);
+}
+
+Subscription followDesktopColorScheme() {
+  return Appearance::current().changed.connect([] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!inherited(window, kColorScheme).isValid()) refreshSubtree(*window);
+    }
+  });
 }
 
 std::optional<double> environmentLineSpacing(const QWidget* widget) {

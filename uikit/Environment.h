@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/Signal.h"
 #include "uikit/Binding.h"
 
 class QWidget;
@@ -18,10 +19,15 @@ enum class ColorScheme { Light, Dark };
 // Sent to every widget below one whose environment values change, after the change.
 QEvent::Type environmentChangeEvent();
 
-// The colour scheme of the environment; without one set above, the scheme of the application palette.
+// The colour scheme of the environment; without one set above, the desktop's (platform/Appearance.h) when
+// one is installed, else the scheme of the application palette.
 ColorScheme environmentColorScheme(const QWidget* widget);
 // Sets the scheme for `widget` and everything below it, and repaints them.
 void setEnvironmentColorScheme(QWidget& widget, ColorScheme scheme);
+
+// Repaints every window that takes its scheme from the desktop whenever the desktop switches between light
+// and dark (widgets hear of it through environmentChangeEvent), for as long as the subscription lives.
+[[nodiscard]] Subscription followDesktopColorScheme();
 
 // The line spacing that a font modifier set above the widget, if any.
 std::optional<double> environmentLineSpacing(const QWidget* widget);

@@ -7,9 +7,13 @@ FakePlatform::FakePlatform()
                 panels,    keys,       modifiers, windowServer, accessibility, launchAtLogin} {
   Platform::install(&platform_);
   Compositor::install(&compositor);
+  DesktopIcons::install(&icons);
+  Appearance::install(&appearance);
 }
 
 FakePlatform::~FakePlatform() {
+  Appearance::install(nullptr);
+  DesktopIcons::install(nullptr);
   Compositor::install(nullptr);
   Platform::install(nullptr);
 }

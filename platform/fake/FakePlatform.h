@@ -6,7 +6,9 @@
 #include "platform/LocalAnalytics.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeAccessibility.h"
+#include "platform/fake/FakeAppearance.h"
 #include "platform/fake/FakeCompositor.h"
+#include "platform/fake/FakeDesktopIcons.h"
 #include "platform/fake/FakeKeyboard.h"
 #include "platform/fake/FakeMainQueue.h"
 #include "platform/fake/FakeScreens.h"
@@ -97,6 +99,8 @@ class FakePlatform {
   FakeAccessibility accessibility;
   FakeLaunchAtLogin launchAtLogin;
   FakeCompositor compositor;
+  FakeDesktopIcons icons;
+  FakeAppearance appearance;
 
   Platform& platform() { return platform_; }
 

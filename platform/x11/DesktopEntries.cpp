@@ -1,8 +1,12 @@
 #include "platform/x11/DesktopEntries.h"
 
+#include "platform/x11/DesktopApplications.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 
 #include <set>
 
@@ -20,11 +24,23 @@ bool sameIgnoringCase(const QString& a, const QString& b) {
 
 }  // namespace
 
-DesktopEntries::DesktopEntries(QStringList applicationFolders, QString localeName,
-                               std::chrono::milliseconds checkInterval)
-    : folders_(std::move(applicationFolders)),
-      localeName_(std::move(localeName)),
-      checkInterval_(checkInterval) {}
+DesktopEntries::DesktopEntries(QStringList applicationFolders) : folders_(std::move(applicationFolders)) {
+  // Changes are followed through an event loop; without an application there is none.
+  if (QCoreApplication::instance()) {
+    watcher_ = std::make_unique<QFileSystemWatcher>();
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, [this] { requestScan(); });
+  }
+  scanner_ = std::thread([this] { scanLoop(); });
+}
+
+DesktopEntries::~DesktopEntries() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  scanner_.join();
+}
 
 QStringList DesktopEntries::standardFolders() {
   QStringList folders;
@@ -36,26 +52,15 @@ QStringList DesktopEntries::standardFolders() {
   return folders;
 }
 
-std::vector<QDateTime> DesktopEntries::folderTimes() const {
-  std::vector<QDateTime> times;
-  for (const QString& folder : folders_) times.push_back(QFileInfo(folder).lastModified());
-  return times;
-}
-
-void DesktopEntries::refreshIfChanged() {
-  // Looked at for every window of a listing: the folders are checked at most every few seconds.
-  const auto now = std::chrono::steady_clock::now();
-  if (scanned_ && now - checked_ < checkInterval_) return;
-  checked_ = now;
-  auto times = folderTimes();
-  if (scanned_ && times == scannedTimes_) return;
-  scanned_ = true;
-  scannedTimes_ = std::move(times);
-  entries_.clear();
-  matches_.clear();
+DesktopEntries::Reading DesktopEntries::read(const QStringList& folders) {
+  Reading reading;
   std::set<QString> seen;
-  for (const QString& folder : folders_) {
+  for (const QString& folder : folders) {
+    if (!QFileInfo(folder).isDir()) continue;
+    reading.folders << folder;
     const QDir root(folder);
+    QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (dirs.hasNext()) reading.folders << dirs.next();
     QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
@@ -63,15 +68,63 @@ void DesktopEntries::refreshIfChanged() {
       id.chop(int(sizeof(".desktop") - 1));
       id.replace('/', '-');
       if (!seen.insert(id).second) continue;
-      if (auto entry = readDesktopEntry(path, id, localeName_); entry && !entry->hidden)
-        entries_.push_back(std::move(*entry));
+      if (auto entry = loadApplicationEntry(path, id)) reading.entries.push_back(std::move(*entry));
     }
+  }
+  return reading;
+}
+
+void DesktopEntries::scanLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return again_ || stopping_; });
+    if (stopping_) return;
+    again_ = false;
+    lock.unlock();
+    Reading reading = read(folders_);
+    lock.lock();
+    entries_ = std::move(reading.entries);
+    matches_.clear();
+    ++readings_;
+    changed_.notify_all();
+    if (!watcher_) continue;
+    // New subfolders are followed from the watcher's own thread.
+    QMetaObject::invokeMethod(
+        watcher_.get(), [this, folders = std::move(reading.folders)] { follow(folders); },
+        Qt::QueuedConnection);
   }
 }
 
-std::optional<DesktopEntry> DesktopEntries::byId(const QString& id) {
+void DesktopEntries::requestScan() {
+  {
+    std::lock_guard lock(mutex_);
+    again_ = true;
+  }
+  changed_.notify_all();
+}
+
+void DesktopEntries::follow(const QStringList& folders) {
+  const QStringList followed = watcher_->directories();
+  QStringList added;
+  for (const QString& folder : folders) {
+    if (!followed.contains(folder)) added << folder;
+  }
+  if (!added.isEmpty()) watcher_->addPaths(added);
+}
+
+std::unique_lock<std::mutex> DesktopEntries::waitForFirstReading() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return readings_ > 0; });
+  return lock;
+}
+
+int DesktopEntries::readings() {
   std::lock_guard lock(mutex_);
-  refreshIfChanged();
+  return readings_;
+}
+
+std::optional<DesktopEntry> DesktopEntries::byId(const QString& id) {
+  const auto lock = waitForFirstReading();
   for (const auto& entry : entries_) {
     if (entry.id == id) return entry;
   }
@@ -79,8 +132,7 @@ std::optional<DesktopEntry> DesktopEntries::byId(const QString& id) {
 }
 
 std::optional<DesktopEntry> DesktopEntries::byPath(const QString& path) {
-  std::lock_guard lock(mutex_);
-  refreshIfChanged();
+  const auto lock = waitForFirstReading();
   const QString canonical = QFileInfo(path).canonicalFilePath();
   for (const auto& entry : entries_) {
     if (!canonical.isEmpty() && QFileInfo(entry.path).canonicalFilePath() == canonical) return entry;
@@ -89,8 +141,7 @@ std::optional<DesktopEntry> DesktopEntries::byPath(const QString& path) {
 }
 
 std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window) {
-  std::lock_guard lock(mutex_);
-  refreshIfChanged();
+  const auto lock = waitForFirstReading();
   const auto key = std::make_tuple(window.instance, window.windowClass, window.gtkApplicationId);
   if (const auto known = matches_.find(key); known != matches_.end()) {
     if (!known->second) return std::nullopt;

@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "platform/x11/DesktopEntry.h"
+
+class QFileSystemWatcher;
 
 namespace hv::x11 {
 
@@ -22,14 +25,21 @@ struct WindowIdentity {
   QString gtkApplicationId;
 };
 
-// The installed desktop entries of the applications folders, found by id, file or window. The folders
-// are read on first use and read again when one of them changed (looked at every few seconds). Matches
-// are remembered until then. Safe to use from any thread.
+// The installed desktop entries of the applications folders, found by id, file or window, as the
+// desktop's own library reads them (see loadApplicationEntry: hidden entries, entries of programs that are
+// not installed and entries for other desktops are left out; names in the user's language).
+//
+// The folders are read on a thread of their own: at once when made, and again whenever a folder or any
+// folder below one changes (followed from the thread that made the entries, through its event loop).
+// Lookups never read the folders: they use the last reading, waiting only for the very first. Matches
+// are remembered until the next reading. Safe to use from any thread.
 class DesktopEntries {
  public:
   // Folders in order of precedence: an id found in an earlier folder hides the same id in later ones.
-  DesktopEntries(QStringList applicationFolders, QString localeName,
-                 std::chrono::milliseconds checkInterval = std::chrono::seconds(2));
+  explicit DesktopEntries(QStringList applicationFolders);
+  ~DesktopEntries();
+  DesktopEntries(const DesktopEntries&) = delete;
+  DesktopEntries& operator=(const DesktopEntries&) = delete;
 
   // $XDG_DATA_HOME/applications, then each of $XDG_DATA_DIRS/applications (with the usual defaults).
   static QStringList standardFolders();
@@ -40,21 +50,31 @@ class DesktopEntries {
   // class or the instance, then an id equal to the class or instance (ignoring case), then the last part
   // of a reverse-domain id equal to the class (ignoring case).
   std::optional<DesktopEntry> match(const WindowIdentity& window);
+  // How many times the folders have been read; for tests.
+  int readings();
 
  private:
-  void refreshIfChanged();
-  std::vector<QDateTime> folderTimes() const;
+  struct Reading {
+    std::vector<DesktopEntry> entries;  // in folder precedence, unique ids
+    QStringList folders;                // every folder read, to follow
+  };
+  static Reading read(const QStringList& folders);
+  void scanLoop();
+  void requestScan();
+  void follow(const QStringList& folders);
+  std::unique_lock<std::mutex> waitForFirstReading();
 
-  QStringList folders_;
-  QString localeName_;
-  std::chrono::milliseconds checkInterval_;
+  const QStringList folders_;
   std::mutex mutex_;
-  std::vector<QDateTime> scannedTimes_;
-  bool scanned_ = false;
-  std::chrono::steady_clock::time_point checked_;
-  std::vector<DesktopEntry> entries_;  // in folder precedence, unique ids, hidden entries left out
+  std::condition_variable changed_;
+  bool again_ = true;  // a reading is wanted
+  bool stopping_ = false;
+  int readings_ = 0;
+  std::vector<DesktopEntry> entries_;
   // Window identity (instance, class, GTK id) -> index of its entry, or none.
   std::map<std::tuple<QString, QString, QString>, std::optional<std::size_t>> matches_;
+  std::unique_ptr<QFileSystemWatcher> watcher_;
+  std::thread scanner_;
 };
 
 }  // namespace hv::x11

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QLocale>
+#include <QIcon>
 
 #include <cstdio>
 #include <utility>
@@ -30,7 +30,7 @@ X11Platform::X11Platform(PanelFactory& panels)
     : desktopConnection_(openReporting()),
       workerConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       defaults_(PlistUserDefaults::defaultPath("halverdine")),
-      entries_(DesktopEntries::standardFolders(), QLocale::system().name()),
+      entries_(DesktopEntries::standardFolders()),
       desktop_(desktopConnection_ ? std::make_unique<X11Desktop>(*desktopConnection_, entries_, ::getpid())
                                   : nullptr),
       capture_(workerConnection_ ? std::make_unique<WindowCapture>(*workerConnection_) : nullptr),
@@ -39,6 +39,11 @@ X11Platform::X11Platform(PanelFactory& panels)
       windowServer_(desktop_.get(), workerConnection_.get(), capture_.get(), entries_),
       accessibility_(desktop_.get(), workerConnection_.get(), capture_.get(), badges_),
       launchAtLogin_(QCoreApplication::applicationFilePath(), XdgLaunchAtLogin::defaultEntryPath()),
+      iconTheme_(IconTheme::standardIconFolders(),
+                 {QIcon::themeName(), QStringLiteral("Adwaita"), QStringLiteral("hicolor")},
+                 IconTheme::standardPixmapFolders()),
+      icons_(workerConnection_.get(), iconTheme_),
+      appearance_(std::make_unique<DesktopAppearance>(desktopConnection_ ? X11Connection::open() : nullptr)),
       platform_{mainQueue_, background_, defaults_,   application_,  analytics_,     workspace_,    screens_,
                 panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {
   subscriptions_.push_back(
@@ -51,9 +56,13 @@ X11Platform::X11Platform(PanelFactory& panels)
   if (desktopConnection_) subscriptions_.push_back(desktopConnection_->lost.connect(lost));
   if (auto* monitor = modifiers_->connection()) subscriptions_.push_back(monitor->lost.connect(lost));
   Compositor::install(&compositor_);
+  DesktopIcons::install(&icons_);
+  Appearance::install(appearance_.get());
 }
 
 X11Platform::~X11Platform() {
+  Appearance::install(nullptr);
+  DesktopIcons::install(nullptr);
   Compositor::install(nullptr);
 }
 

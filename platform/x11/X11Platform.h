@@ -7,7 +7,9 @@
 #include "platform/PlistUserDefaults.h"
 #include "platform/qt/QtApplicationShell.h"
 #include "platform/qt/QtMainQueue.h"
+#include "platform/x11/DesktopAppearance.h"
 #include "platform/x11/DesktopEntries.h"
+#include "platform/x11/IconTheme.h"
 #include "platform/x11/LauncherBadges.h"
 #include "platform/x11/WindowCapture.h"
 #include "platform/x11/X11Accessibility.h"
@@ -18,6 +20,7 @@
 #include "platform/x11/X11Screens.h"
 #include "platform/x11/X11WindowServer.h"
 #include "platform/x11/X11Workspace.h"
+#include "platform/x11/XdgIcons.h"
 #include "platform/x11/XdgLaunchAtLogin.h"
 
 namespace hv::x11 {
@@ -67,6 +70,9 @@ class X11Platform {
   X11Accessibility accessibility_;
   XdgLaunchAtLogin launchAtLogin_;
   X11Compositor compositor_;
+  IconTheme iconTheme_;
+  XdgIcons icons_;
+  std::unique_ptr<DesktopAppearance> appearance_;
   Cancellables subscriptions_;
   bool lost_ = false;
   Platform platform_;

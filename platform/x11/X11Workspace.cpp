@@ -3,14 +3,13 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLocale>
 #include <QMimeDatabase>
 #include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/x11/MimeDefaults.h"
+#include "platform/x11/DesktopApplications.h"
 #include "platform/x11/WindowIcon.h"
 
 namespace hv::x11 {
@@ -108,14 +107,6 @@ std::optional<Application> X11Workspace::runningWithEntry(const QString& entryPa
   return found;
 }
 
-void X11Workspace::launch(const DesktopEntry& entry) {
-  auto arguments = parseExec(entry.exec, {{}, entry.icon, entry.name, entry.path});
-  if (!arguments) return report("cannot read the Exec line of", entry.path);
-  if (entry.terminal) *arguments = QStringList{"x-terminal-emulator", "-e"} + *arguments;
-  const QString program = arguments->takeFirst();
-  if (!QProcess::startDetached(program, *arguments, entry.workingDirectory)) report("cannot start", program);
-}
-
 void X11Workspace::openApplication(const QUrl& url) {
   if (!url.isValid() || !url.isLocalFile()) return report("not a file to open", url.toString());
   const QString path = url.toLocalFile();
@@ -123,23 +114,28 @@ void X11Workspace::openApplication(const QUrl& url) {
   if (!file.exists()) return report("no such file", path);
   if (file.isFile() && path.endsWith(QLatin1String(".desktop"))) {
     if (const auto running = runningWithEntry(path)) return activate(running->info, true);
-    const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale::system().name());
-    if (!entry) return report("not an application entry", path);
-    return launch(*entry);
+    QString error;
+    if (!launchApplicationEntry(path, &error)) report(qPrintable("cannot start (" + error + ")"), path);
+    return;
   }
+  // A program the user chose as an application.
   if (file.isFile() && file.isExecutable()) {
     if (!QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath()))
       report("cannot start", path);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+  openURL(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 void X11Workspace::openURL(const QUrl& url) {
   // Addresses that only mean something on another system are never handed to the desktop's handler.
   if (!url.isValid() || url.scheme().isEmpty() || url.scheme().startsWith(QLatin1String("x-apple")))
     return report("not a link to open", url.toString());
-  QDesktopServices::openUrl(url);
+  QString error;
+  if (openWithDefaultApplication(url, &error)) return;
+  // Files stay with the desktop's own choice; a link may still find a browser by the older conventions.
+  if (url.isLocalFile() || !QDesktopServices::openUrl(url))
+    report(qPrintable("nothing opens (" + error + ")"), url.toString());
 }
 
 void X11Workspace::terminate(const RunningApplicationInfo& application) {
@@ -150,7 +146,7 @@ void X11Workspace::terminate(const RunningApplicationInfo& application) {
 std::optional<QImage> X11Workspace::iconForFile(const QString& path, int size) const {
   const QFileInfo file(path);
   if (path.endsWith(QLatin1String(".desktop")) && file.isFile()) {
-    const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale::system().name());
+    const auto entry = loadApplicationEntry(path, file.completeBaseName());
     if (!entry) return std::nullopt;
     if (auto image = themeIcon(entry->icon, size)) return image;
     const auto running = runningWithEntry(path);
@@ -164,26 +160,16 @@ std::optional<QImage> X11Workspace::iconForFile(const QString& path, int size) c
   return themeIcon(type.genericIconName(), size);
 }
 
-}  // namespace hv::x11
-
-namespace hv::x11 {
-
 std::optional<std::string> X11Workspace::applicationEntryName(const QString& path) const {
-  const QFileInfo file(path);
-  const auto entry = readDesktopEntry(path, file.completeBaseName(), QLocale::system().name());
+  const auto entry = loadApplicationEntry(path, QFileInfo(path).completeBaseName());
   if (!entry) return std::nullopt;
   return entry->name.toStdString();
 }
 
 std::optional<QUrl> X11Workspace::defaultApplicationForFile(const QString& path) const {
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-  if (!type.isValid()) return std::nullopt;
-  const QStringList ids = mimeHandlerIds(QStringList{type.name()} + type.allAncestors(),
-                                         standardConfigFolders(), DesktopEntries::standardFolders());
-  for (const QString& id : ids) {
-    if (auto entry = entries_.byId(QString(id).chopped(id.endsWith(".desktop") ? 8 : 0))) return entry->url();
-  }
-  return std::nullopt;
+  const auto entry = x11::defaultApplicationForFile(path);
+  if (!entry) return std::nullopt;
+  return entry->url();
 }
 
 }  // namespace hv::x11

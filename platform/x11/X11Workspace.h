@@ -29,7 +29,6 @@ class X11Workspace : public Workspace {
   // A running application of that desktop entry. Several processes can share one (two terminals): then
   // the one we brought forward last, so that opening its entry right after activating it keeps it.
   std::optional<Application> runningWithEntry(const QString& entryPath) const;
-  void launch(const DesktopEntry& entry);
 
   X11Desktop* desktop_;
   DesktopEntries& entries_;

@@ -1,7 +1,7 @@
 // hv-test-windows N [title-prefix [WIDTHxHEIGHT]]: maps N top-level windows (320x200 unless given) of one
-// process, each with a title, a class, its process id and this machine's name, and a background colour of its
-// own; then waits until it is ended. The load of the window-list and capture benchmarks, lighter than N
-// terminals.
+// process, each with a title, a class, its process id, this machine's name, an icon of one known colour
+// (TestWindowIcon.h) and a background colour of its own; then waits until it is ended. The load of the
+// window-list and capture benchmarks, lighter than N terminals.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "TestWindowIcon.h"
 
 namespace {
 
@@ -26,6 +29,17 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
   return value;
 }
 
+// _NET_WM_ICON: width, height, then the pixels, for each size.
+std::vector<std::uint32_t> iconWords() {
+  std::vector<std::uint32_t> words;
+  for (const int side : hv::e2e::kTestWindowIconSizes) {
+    words.push_back(std::uint32_t(side));
+    words.push_back(std::uint32_t(side));
+    words.insert(words.end(), std::size_t(side) * side, hv::e2e::kTestWindowIconArgb);
+  }
+  return words;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +51,8 @@ int main(int argc, char** argv) {
   if (xcb_connection_has_error(c)) return 1;
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+  const xcb_atom_t iconAtom = atom(c, "_NET_WM_ICON");
+  const std::vector<std::uint32_t> icon = iconWords();
   const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
   char host[256] = {};
   ::gethostname(host, sizeof host - 1);
@@ -53,6 +69,7 @@ int main(int argc, char** argv) {
     setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
     setProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
     setProperty(c, w, pidAtom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    setProperty(c, w, iconAtom, XCB_ATOM_CARDINAL, 32, icon.size(), icon.data());
     xcb_map_window(c, w);
   }
   xcb_flush(c);

@@ -103,6 +103,27 @@ bool XClient::viewable(xcb_window_t window) const {
   return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+std::vector<std::uint32_t> XClient::screenPixels(const Rect& area) const {
+  auto image = reply(xcb_get_image_reply(
+      c_,
+      xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(area.x), std::int16_t(area.y),
+                    std::uint16_t(area.width), std::uint16_t(area.height), ~0u),
+      nullptr));
+  // The test servers run at depth 24, four bytes a pixel.
+  if (!image || image->depth != 24) return {};
+  const int length = xcb_get_image_data_length(image.get());
+  if (length < area.width * area.height * 4) return {};
+  std::vector<std::uint32_t> pixels(std::size_t(area.width) * area.height);
+  std::memcpy(pixels.data(), xcb_get_image_data(image.get()), pixels.size() * 4);
+  for (auto& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+int XClient::pixelsOfColor(const Rect& area, std::uint32_t rgb) const {
+  const auto pixels = screenPixels(area);
+  return int(std::count(pixels.begin(), pixels.end(), rgb & 0xFFFFFF));
+}
+
 std::optional<XClient::Rect> XClient::geometry(xcb_window_t window) const {
   auto g = reply(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
   if (!g) return std::nullopt;

@@ -44,6 +44,11 @@ class XClient {
   std::vector<xcb_window_t> topLevelsNamed(const std::string& name) const;
   bool viewable(xcb_window_t window) const;
   std::optional<Rect> geometry(xcb_window_t window) const;
+  // What the screen shows in `area` (root coordinates), as 0xRRGGBB per pixel, row by row; empty when the
+  // area is off the screen. Without a compositor this is what a person sees.
+  std::vector<std::uint32_t> screenPixels(const Rect& area) const;
+  // How many pixels of `area` show exactly `rgb`.
+  int pixelsOfColor(const Rect& area, std::uint32_t rgb) const;
   // The window manager's active window (0 for none).
   xcb_window_t activeWindow() const;
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -29,6 +30,48 @@ constexpr auto kPoll = std::chrono::milliseconds(5);
 constexpr auto kGrace = std::chrono::milliseconds(2000);
 // How long a client may take to show its window: long, for a machine busy with other tests.
 constexpr auto kClientStart = std::chrono::seconds(20);
+
+// Whether the window manager takes on new windows: a probe window, mapped, must show up in
+// _NET_CLIENT_LIST. Openbox publishes its check window before it takes over the root window, and a window
+// mapped in between is never managed; so the check window alone does not tell, and a probe that stays
+// unmanaged is replaced by a new one until one is taken on.
+bool managesNewWindows() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return false;
+  }
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const char name[] = "_NET_CLIENT_LIST";
+  auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  const xcb_atom_t clientList = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(atom);
+  const auto listed = [&](xcb_window_t window) {
+    auto* list = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    if (!list) return false;
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+    const int count = xcb_get_property_value_length(list) / 4;
+    const bool found = std::find(windows, windows + count, window) != windows + count;
+    std::free(list);
+    return found;
+  };
+  const bool managed = waitUntil(
+      [&] {
+        const xcb_window_t probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(c, probe);
+        xcb_flush(c);
+        const bool taken = waitUntil([&] { return listed(probe); }, std::chrono::milliseconds(500));
+        xcb_destroy_window(c, probe);
+        xcb_flush(c);
+        return taken;
+      },
+      kClientStart);
+  xcb_disconnect(c);
+  return managed;
+}
 
 std::vector<char*> cArguments(const std::vector<std::string>& argv) {
   std::vector<char*> out;
@@ -106,7 +149,7 @@ std::unique_ptr<XvfbSession> XvfbSession::start(const Options& options) {
                  std::string::npos;
         },
         std::chrono::seconds(10));
-    if (!ready) {
+    if (!ready || !managesNewWindows()) {
       std::fputs("e2e: openbox did not start\n", stderr);
       return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "model/Bookmark.h"
 #include "model/WindowsCore.h"
 #include "panel/PanelShortcuts.h"
+#include "tests/panel/RecordingOpener.h"
 #include "tests/switcher/SwitcherFixture.h"
 
 namespace hv {
@@ -44,15 +45,6 @@ TEST_F(PanelShortcutsTest, CommandQAsksTheSelectedApplicationToQuitAndKeepsThePa
   EXPECT_THAT(takeRequests(), ::testing::Contains(Request{"terminate", "B"}));
   EXPECT_TRUE(model().visible());
 }
-
-class RecordingOpener {
- public:
-  RecordingOpener() {
-    WindowsCore::installAddBookmarkWindowOpener([this] { ++editorOpened; });
-  }
-  ~RecordingOpener() { WindowsCore::installAddBookmarkWindowOpener({}); }
-  int editorOpened = 0;
-};
 
 TEST_F(PanelShortcutsTest, CommandReturnOpensTheEditorUnlessTheListIsFull) {
   for (int count : {47, 48}) {

@@ -16,6 +16,7 @@
 #include "panel/SearchWindow.h"
 #include "panel/SwitcherPanelView.h"
 #include "panel/SwitcherView.h"
+#include "tests/panel/RecordingOpener.h"
 #include "tests/switcher/SwitcherFixture.h"
 
 namespace hv {
@@ -30,13 +31,6 @@ std::vector<BookmarkPtr> links(int count) {
                                   std::string("https://example.com/") + std::to_string(i)));
   return list;
 }
-
-class RecordingOpener {
- public:
-  RecordingOpener() { WindowsCore::installAddBookmarkWindowOpener([this] { ++editorOpened; }); }
-  ~RecordingOpener() { WindowsCore::installAddBookmarkWindowOpener({}); }
-  int editorOpened = 0;
-};
 
 // One screen's panel window on the fake desktop, shown, with the pointer outside it.
 class PanelViewsTest : public SwitcherFixture {
@@ -68,6 +62,12 @@ class PanelViewsTest : public SwitcherFixture {
     settle();
   }
   void moveAway() { moveTo(window.get(), QPointF(2, 2)); }
+  // The pointer comes onto the card and moves on it.
+  void hover(BookmarkCard* card) {
+    moveAway();
+    moveTo(card, QPointF(50, 60));
+    moveTo(card, QPointF(51, 60));
+  }
 
   SwitcherView* root() { return window->root(); }
   SwitcherPanelView* panel() { return root()->panel(); }
@@ -230,9 +230,7 @@ TEST_F(PanelViewsTest, TheToolbarTakesClicksOnlyOnceDrawnAndDeleteKeepsThePanel)
   model().setActiveBookmark(model().bookmarks()[1], SetBookmarkType::Hover);
   settle();
   BookmarkCard* card = grid()->cards()[1];
-  moveAway();
-  moveTo(card, QPointF(50, 60));
-  moveTo(card, QPointF(51, 60));
+  hover(card);
   EXPECT_EQ(card->opacityToolbar(), 1);
   EXPECT_FALSE(card->toolbarTakesClicks()) << "not drawn before the delay";
   fake.mainQueue.advance(BookmarkCard::kToolbarDelay);
@@ -253,9 +251,7 @@ TEST_F(PanelViewsTest, EditClosesTheSwitcherAndOpensTheEditorOnTheCard) {
   model().setActiveBookmark(model().bookmarks()[0], SetBookmarkType::Hover);
   settle();
   BookmarkCard* card = grid()->cards()[0];
-  moveAway();
-  moveTo(card, QPointF(50, 60));
-  moveTo(card, QPointF(51, 60));
+  hover(card);
   fake.mainQueue.advance(BookmarkCard::kToolbarDelay);
   click(card->editButton(), QPointF(14, 14));
   EXPECT_FALSE(model().visible());

@@ -176,10 +176,10 @@ TEST_F(ActivationTest, BookmarksOpenByKindOnTheNextTurnAfterTheReset) {
       {Bookmark::make(BookmarkType::ApplicaionType, "App",
                       QUrl::fromLocalFile("/usr/share/applications/x.desktop")),
        {{"open application", "file:///usr/share/applications/x.desktop"}}},
-      {Bookmark::make(BookmarkType::FileType, "File", file),
-       {{"open application", file.toString().toStdString()}}},
+      // Files and folders go to the desktop's handler, never to a launcher.
+      {Bookmark::make(BookmarkType::FileType, "File", file), {{"open url", file.toString().toStdString()}}},
       {Bookmark::make(BookmarkType::FolderType, "Folder", QUrl::fromLocalFile("/home/u")),
-       {{"open application", "file:///home/u"}}},
+       {{"open url", "file:///home/u"}}},
       {Bookmark::make(BookmarkType::FileType, "No path", std::optional<QUrl>{}), {}},
       {Bookmark::make(BookmarkType::LinkType, "Bare", "example.org"), {{"open url", "http://example.org"}}},
       {Bookmark::make(BookmarkType::LinkType, "Port", "example.org:8080/a"),

@@ -18,12 +18,6 @@ Atoms testAtoms() {
 
 class ApplicationsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    QFile file(dir.path() + "/debian-xterm.desktop");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n");
-  }
-
   ClientWindow window(xcb_window_t id, Pid pid, std::string machine, std::string windowClass) {
     ClientWindow c;
     c.window = id;
@@ -43,7 +37,14 @@ class ApplicationsTest : public ::testing::Test {
   static constexpr Pid kOwnPid = 999;
   const Atoms atoms = testAtoms();
   QTemporaryDir dir;
-  DesktopEntries entries{{dir.path()}, {}};
+  // Written before the folder is first read.
+  const bool written = [this] {
+    QFile file(dir.path() + "/debian-xterm.desktop");
+    return file.open(QIODevice::WriteOnly) &&
+           file.write("[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n") >
+               0;
+  }();
+  DesktopEntries entries{{dir.path()}};
 };
 
 TEST_F(ApplicationsTest, WindowsOfOneLocalProcessFormOneApplication) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <filesystem>
+#include <memory>
 
 #include "platform/x11/DesktopEntries.h"
 #include "platform/x11/DesktopEntry.h"
@@ -115,25 +117,40 @@ class DesktopEntriesTest : public ::testing::Test {
     file.write(text);
   }
   void SetUp() override {
+    // The programs must be installed for an entry to count: "true" stands in for them.
     write(system, "debian-xterm.desktop",
-          "[Desktop Entry]\nType=Application\nName=XTerm\nName[de]=X-Terminal\nExec=xterm\nIcon=mini.xterm\n"
+          "[Desktop Entry]\nType=Application\nName=XTerm\nName[de]=X-Terminal\nExec=true\nIcon=mini.xterm\n"
           "StartupWMClass=XTerm\n");
     write(system, "org.example.Editor.desktop",
-          "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n");
-    write(system, "gimp.desktop", "[Desktop Entry]\nType=Application\nName=GIMP\nExec=gimp %U\n");
-    write(system, "kde/konsole.desktop", "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\n");
+          "[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
+    write(system, "gimp.desktop", "[Desktop Entry]\nType=Application\nName=GIMP\nExec=true %U\n");
+    write(system, "kde/konsole.desktop", "[Desktop Entry]\nType=Application\nName=Konsole\nExec=true\n");
     write(system, "link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
-    write(system, "files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nExec=files\n");
-    write(system, "gtk-app.desktop", "[Desktop Entry]\nType=Application\nName=Gtk\nExec=gtk\n");
+    write(system, "files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nExec=true\n");
+    write(system, "gtk-app.desktop", "[Desktop Entry]\nType=Application\nName=Gtk\nExec=true\n");
+    // What the desktop's rules leave out, and what they keep.
+    write(system, "gone.desktop",
+          "[Desktop Entry]\nType=Application\nName=Gone\nExec=not-installed-program\n");
+    write(system, "tried.desktop",
+          "[Desktop Entry]\nType=Application\nName=Tried\nExec=true\nTryExec=not-installed-program\n");
+    write(system, "elsewhere.desktop",
+          "[Desktop Entry]\nType=Application\nName=Elsewhere\nExec=true\nOnlyShowIn=OtherDesktop;\n");
+    write(system, "nothere.desktop",
+          "[Desktop Entry]\nType=Application\nName=NotHere\nExec=true\nNotShowIn=TestDesktop;\n");
+    write(system, "helper.desktop",
+          "[Desktop Entry]\nType=Application\nName=Helper\nExec=true\nNoDisplay=true\n");
+    write(system, "bus.desktop",
+          "[Desktop Entry]\nType=Application\nName=Bus\nExec=true\nDBusActivatable=true\n");
     // The user's own entries hide the system's.
-    write(user, "gimp.desktop", "[Desktop Entry]\nType=Application\nName=My GIMP\nExec=gimp\n");
-    write(user, "files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nExec=files\nHidden=true\n");
+    write(user, "gimp.desktop", "[Desktop Entry]\nType=Application\nName=My GIMP\nExec=true\n");
+    write(user, "files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nExec=true\nHidden=true\n");
+    entries = std::make_unique<DesktopEntries>(QStringList{user, system});
   }
 
   QTemporaryDir root;
   QString user = root.path() + "/user";
   QString system = root.path() + "/system";
-  DesktopEntries entries{{user, system}, "de_DE", std::chrono::milliseconds(0)};
+  std::unique_ptr<DesktopEntries> entries;
 };
 
 TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
@@ -149,34 +166,48 @@ TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
       {{"whatever", "Whatever", "gtk-app"}, "gtk-app"},  // GTK application id first
       {{"files", "Files", ""}, std::nullopt},            // the user hid it
       {{"link", "Link", ""}, std::nullopt},              // not an application
+      {{"gone", "Gone", ""}, std::nullopt},              // its program is not installed
+      {{"tried", "Tried", ""}, std::nullopt},            // TryExec finds nothing
+      {{"elsewhere", "Elsewhere", ""}, std::nullopt},    // only for another desktop
+      {{"nothere", "NotHere", ""}, std::nullopt},        // not for this one
+      {{"helper", "Helper", ""}, "helper"},              // NoDisplay: installed, just not in menus
+      {{"bus", "Bus", ""}, "bus"},
       {{"unknown", "Unknown", ""}, std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto entry = entries.match(c.window);
+    const auto entry = entries->match(c.window);
     EXPECT_EQ(entry ? std::optional(entry->id) : std::nullopt, c.id) << c.window.windowClass.toStdString();
   }
 }
 
 TEST_F(DesktopEntriesTest, ReadsTheEntryOfTheFirstFolderWithItsTranslatedName) {
-  const auto gimp = entries.byId("gimp");
+  const auto gimp = entries->byId("gimp");
   ASSERT_TRUE(gimp);
   EXPECT_EQ(gimp->name, "My GIMP");
   EXPECT_EQ(gimp->path, user + "/gimp.desktop");
-  const auto xterm = entries.byPath(system + "/debian-xterm.desktop");
+  const auto xterm = entries->byPath(system + "/debian-xterm.desktop");
   ASSERT_TRUE(xterm);
   EXPECT_EQ(xterm->name, "X-Terminal");
   EXPECT_EQ(xterm->icon, "mini.xterm");
   EXPECT_EQ(xterm->url(), QUrl::fromLocalFile(system + "/debian-xterm.desktop"));
-  EXPECT_TRUE(entries.byId("kde-konsole"));
+  EXPECT_TRUE(entries->byId("kde-konsole"));
 }
 
-TEST_F(DesktopEntriesTest, SeesEntriesInstalledLater) {
-  EXPECT_FALSE(entries.byId("newapp"));
-  // Folder times have a resolution of the file system; make the change visible in any case.
-  write(system, "newapp.desktop", "[Desktop Entry]\nType=Application\nName=New\nExec=newapp\n");
-  std::filesystem::last_write_time(system.toStdString(),
-                                   std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
-  EXPECT_TRUE(entries.byId("newapp"));
+// New entries are seen once the folder that holds them changes, subfolders included; the folders are read
+// on a thread of their own.
+TEST_F(DesktopEntriesTest, SeesEntriesInstalledLaterInAnyFolder) {
+  int argc = 0;
+  QCoreApplication application(argc, nullptr);
+  DesktopEntries watched({user, system});
+  EXPECT_FALSE(watched.byId("kde-newapp"));  // waits for the first reading
+  QCoreApplication::processEvents();         // the folders it read are followed from here on
+  write(system, "kde/newapp.desktop", "[Desktop Entry]\nType=Application\nName=New\nExec=true\n");
+  QDeadlineTimer deadline(10000);
+  while (!watched.byId("kde-newapp") && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_TRUE(watched.byId("kde-newapp"));
+  EXPECT_GE(watched.readings(), 2);
 }
 
 }  // namespace

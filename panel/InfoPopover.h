@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace hv::kit {
+class Text;
+}
+
+namespace hv {
+
+// The explanation under a window card's info button: a bubble in the panel window whose arrow points
+// up at the bottom centre of the button. Any press outside it, or the button's removal, closes it.
+class InfoPopover : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr double kTextWidth = 245;
+  static constexpr double kHorizontalPadding = 24;
+  static constexpr double kVerticalPadding = 18;
+  static constexpr double kArrowWidth = 16;
+  static constexpr double kArrowHeight = 8;
+
+  explicit InfoPopover(QWidget& anchor);
+  ~InfoPopover() override;
+
+  static QString message();
+  QString text() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void place();
+  QPainterPath outline() const;
+
+  QPointer<QWidget> anchor_;
+  kit::Text* text_ = nullptr;
+  double arrowX_ = 0;
+};
+
+}  // namespace hv

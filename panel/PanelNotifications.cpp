@@ -1,0 +1,10 @@
+#include "panel/PanelNotifications.h"
+
+namespace hv {
+
+Signal<>& mouseHoveredNotification() {
+  static Signal<> signal;
+  return signal;
+}
+
+}  // namespace hv

@@ -1,0 +1,228 @@
+#include "panel/WindowsPanelView.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+
+#include <algorithm>
+
+#include "model/Models.h"
+#include "panel/AppWindowsBackground.h"
+#include "panel/EffectView.h"
+#include "panel/PanelColors.h"
+#include "panel/ScreenEnvironment.h"
+#include "panel/WindowCard.h"
+#include "platform/Platform.h"
+#include "uikit/Environment.h"
+#include "uikit/HexColor.h"
+#include "uikit/Palette.h"
+
+namespace hv {
+namespace {
+
+constexpr double kTileMargin = 10;
+constexpr double kTileStep = 124;
+
+// The bubble: the material inside the outline, a light or dark tint over it.
+class StripBubble : public EffectView {
+ public:
+  explicit StripBubble(QWidget* parent)
+      : EffectView(kit::EffectMaterial::fullScreenUI, kit::EffectBlendingMode::withinWindow, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    EffectView::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shapePath(), kit::toQColor(panelcolors::panelFill(kit::environmentColorScheme(this))));
+  }
+};
+
+}  // namespace
+
+WindowsPanelView::WindowsPanelView(QWidget* parent)
+    : QWidget(parent),
+      viewModel_(std::make_unique<WindowsPanelViewModel>(
+          Models::shared().switcherModel, Platform::current().mainQueue, Platform::current().modifiers)),
+      bubble_(new StripBubble(this)),
+      leading_(new ToApplicationView(this)),
+      trailingToApps_(new ToApplicationView(this)),
+      close_(new CancelView(this)),
+      opacity_(new QGraphicsOpacityEffect(this)) {
+  opacity_->setOpacity(0);
+  setGraphicsEffect(opacity_);
+  for (QWidget* tile : std::initializer_list<QWidget*>{leading_, trailingToApps_, close_}) {
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tile->hide();
+  }
+  hide();
+  cancellables_.push_back(viewModel_->objectWillChange.connect([this] { refreshLater_.request(); }));
+  refresh();
+}
+
+WindowsPanelView::~WindowsPanelView() {
+  for (auto& [number, card] : cards_) card->onHover = nullptr;
+}
+
+void WindowsPanelView::setRow(Row row) {
+  row_ = std::move(row);
+  layOut();
+}
+
+void WindowsPanelView::setStackedAbove(QWidget* sibling) {
+  above_ = sibling;
+}
+
+void WindowsPanelView::setPointerGate(std::function<bool()> acceptsPointer) {
+  acceptsPointer_ = std::move(acceptsPointer);
+}
+
+bool WindowsPanelView::acceptsPointer() const {
+  return shownTarget_ > 0 && (!acceptsPointer_ || acceptsPointer_());
+}
+
+std::vector<WindowCard*> WindowsPanelView::cards() const {
+  std::vector<WindowCard*> list;
+  for (WindowNumber n : order_) list.push_back(cards_.at(n));
+  return list;
+}
+
+QWidget* WindowsPanelView::trailingTile() const {
+  if (trailingToApps_->isVisibleTo(this)) return trailingToApps_;
+  if (close_->isVisibleTo(this)) return close_;
+  return nullptr;
+}
+
+double WindowsPanelView::shownOpacity() const {
+  return isVisible() ? opacity_->opacity() : 0;
+}
+
+void WindowsPanelView::refresh() {
+  reconcileCards();
+  layOut();
+  followOpacity();
+}
+
+// One card per window of the active application, kept by window number; a card that goes first stops
+// reporting hover, so its removal selects nothing.
+void WindowsPanelView::reconcileCards() {
+  const WindowsPanelViewModel& vm = *viewModel_;
+  const std::vector<RunningWindow> windows = vm.activeAppWindows();
+  std::map<WindowNumber, WindowCard*> kept;
+  order_.clear();
+  for (const RunningWindow& window : windows) {
+    if (kept.contains(window.windowNumber)) continue;
+    WindowCard* card = nullptr;
+    if (auto it = cards_.find(window.windowNumber); it != cards_.end()) {
+      card = it->second;
+      cards_.erase(it);
+    } else {
+      card = new WindowCard(this);
+      card->onHover = [this, card] {
+        if (acceptsPointer()) viewModel_->selectWindow(card->window());
+      };
+      card->onClick = [this, card] {
+        if (acceptsPointer()) viewModel_->openWindow(card->window());
+      };
+      card->show();
+    }
+    const WindowsPanelViewModel::Card state = vm.card(window);
+    card->setWindow(window, state.active, state.disabled);
+    kept[window.windowNumber] = card;
+    order_.push_back(window.windowNumber);
+  }
+  for (auto& [number, card] : cards_) {
+    card->onHover = nullptr;
+    card->onClick = nullptr;
+    card->hide();
+    card->deleteLater();
+  }
+  cards_ = std::move(kept);
+  close_->setActive(vm.closeWindowsActive());
+}
+
+void WindowsPanelView::layOut() {
+  const WindowsPanelViewModel& vm = *viewModel_;
+  double x = kSidePadding;
+  bool any = false;
+  const bool leading = vm.leadingTile() == WindowsPanelViewModel::Tile::ToApplications;
+  leading_->setVisible(leading);
+  if (leading) {
+    leading_->move(QPointF(x + kTileMargin, kTopPadding + kTileMargin).toPoint());
+    x += kTileStep;
+    any = true;
+  }
+  for (WindowNumber n : order_) {
+    WindowCard* card = cards_.at(n);
+    card->move(QPointF(x, kTopPadding).toPoint());
+    x += card->width();
+    any = true;
+  }
+  const WindowsPanelViewModel::Tile trailing = vm.trailingTile();
+  trailingToApps_->setVisible(trailing == WindowsPanelViewModel::Tile::ToApplications);
+  close_->setVisible(trailing == WindowsPanelViewModel::Tile::Close);
+  if (trailing == WindowsPanelViewModel::Tile::ToApplications) {
+    trailingToApps_->move(QPointF(x + kTileMargin, kTopPadding + kTileMargin).toPoint());
+    x += kTileStep;
+    any = true;
+  } else if (trailing == WindowsPanelViewModel::Tile::Close) {
+    close_->move(QPointF(x, kTopPadding).toPoint());
+    x += kTileStep;
+    any = true;
+  }
+  const double width = x + kSidePadding;
+  const double height = kTopPadding + (any ? WindowCard::kHeight : 0) + kBottomPadding;
+  viewModel_->windowsWidth = width;
+  placement_ = vm.placement(row_.intersects, row_.size.width());
+
+  AppWindowsBackground background;
+  background.alignment = placement_.alignment;
+  background.scale = vm.bubbleScale(environmentScreen(this));
+  background.itemIndex = vm.activeAppIndex();
+  background.apexX = placement_.apexX;
+  bubble_->setShape([background](const QRectF& rect) { return background.path(rect); });
+
+  const double top = row_.origin.y() + row_.size.height() / 2 - (height + kLift) / 2;
+  setGeometry(QRectF(row_.origin.x() + placement_.offset, top, width, height).toRect());
+  bubble_->setGeometry(rect());
+  bubble_->lower();
+}
+
+// Hidden at once; shown with a short linear fade. While hidden the strip takes no pointer at all, and
+// cards stop reporting before it hides, so hiding selects nothing.
+void WindowsPanelView::followOpacity() {
+  const double target = viewModel_->windowsOpacity();
+  if (target == shownTarget_) return;
+  shownTarget_ = target;
+  if (fade_) fade_->stop();
+  if (target <= 0) {
+    opacity_->setOpacity(0);
+    hide();
+    return;
+  }
+  show();
+  if (above_ && above_->parentWidget() == parentWidget()) {
+    // Directly above the panel card, below whatever the root puts over the card.
+    stackUnder(above_);
+    above_->stackUnder(this);
+  }
+  fade_ = new QPropertyAnimation(opacity_, "opacity", this);
+  fade_->setDuration(kFadeInMs);
+  fade_->setEasingCurve(QEasingCurve::Linear);
+  fade_->setStartValue(opacity_->opacity());
+  fade_->setEndValue(1.0);
+  fade_->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool WindowsPanelView::event(QEvent* event) {
+  if (event->type() == kit::environmentChangeEvent()) layOut();
+  return QWidget::event(event);
+}
+
+void WindowsPanelView::mousePressEvent(QMouseEvent* event) {
+  // The bubble keeps its clicks: one between the cards does not close the switcher.
+  event->accept();
+}
+
+}  // namespace hv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/DesktopIcons.h"
+#include "platform/x11/DesktopEntries.h"
+#include "platform/x11/IconTheme.h"
+#include "platform/x11/X11Connection.h"
+
+namespace hv::x11 {
+
+// Application icons on X11: the desktop entry's Icon through the icon themes, else the _NET_WM_ICON of
+// one of the application's windows, read on a connection that any thread may use (none: no window
+// icons).
+class XdgIcons : public DesktopIcons {
+ public:
+  XdgIcons(const X11Connection* connection, const IconTheme& theme);
+
+  std::optional<QImage> applicationIcon(const RunningApplicationInfo& application, int size) const override;
+  std::optional<QImage> entryIcon(const QString& path, int size) const override;
+
+ private:
+  std::optional<QImage> windowIconOf(Pid pid, int size) const;
+
+  const X11Connection* connection_;
+  const IconTheme& theme_;
+};
+
+}  // namespace hv::x11

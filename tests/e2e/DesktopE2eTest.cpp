@@ -1,0 +1,156 @@
+// What the panel takes from the desktop, on a private X server and session bus: the icons of running
+// applications and the light or dark look, followed live from the settings manager and the portal.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fstream>
+
+#include "platform/x11/DesktopAppearance.h"
+#include "platform/x11/IconTheme.h"
+#include "platform/x11/XdgIcons.h"
+#include "tests/e2e/E2e.h"
+#include "tests/e2e/TestWindowIcon.h"
+
+namespace hv::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The settings portal as the desktop runs it: the color-scheme of org.freedesktop.appearance.
+class FakePortal : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+ public:
+  explicit FakePortal(unsigned scheme) : scheme_(scheme) {}
+  void setScheme(unsigned scheme) {
+    scheme_ = scheme;
+    emit SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                        QDBusVariant(scheme));
+  }
+
+ public slots:
+  QDBusVariant Read(const QString& group, const QString& key) {
+    if (group == u"org.freedesktop.appearance" && key == u"color-scheme")
+      return QDBusVariant(QVariant::fromValue(QDBusVariant(scheme_)));
+    return QDBusVariant(QString());
+  }
+
+ signals:
+  void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+ private:
+  unsigned scheme_;
+};
+
+class DesktopTest : public XTest {
+ protected:
+  // The settings manager's file, read at its start and at SIGHUP.
+  std::string settingsFile() const { return x->folder() + "/xsettingsd.conf"; }
+  void writeSettings(const std::string& themeName) {
+    std::ofstream(settingsFile()) << "Net/ThemeName \"" << themeName << "\"\n";
+  }
+  // Started, and serving its settings.
+  pid_t startSettingsManager(const std::string& themeName) {
+    writeSettings(themeName);
+    const pid_t manager = x->spawn({"xsettingsd", "-c", settingsFile()});
+    x11::XSettings probe(x11::X11Connection::open());
+    EXPECT_TRUE(waitUntil([&] { return probe.string("Net/ThemeName").has_value(); }));
+    return manager;
+  }
+  void changeSettings(pid_t manager, const std::string& themeName) {
+    writeSettings(themeName);
+    ::kill(manager, SIGHUP);
+  }
+};
+
+TEST_F(DesktopTest, AnApplicationShowsItsEntrysThemeIconElseItsWindowsIcon) {
+  const pid_t windows = x->spawn({HV_TEST_WINDOWS, "2", "iconic"});
+  ASSERT_TRUE(waitUntil([&] { return x->windowsNamed("iconic 1").size() == 1; }));
+  QTemporaryDir folder;
+  const auto entry = [&](const QString& name, const QString& icon) {
+    const QString path = folder.filePath(name + ".desktop");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        ("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=true\nIcon=" + icon + "\n").toUtf8());
+    return path.toStdString();
+  };
+  const auto connection = x11::X11Connection::open();
+  ASSERT_TRUE(connection);
+  const x11::IconTheme theme(x11::IconTheme::standardIconFolders(), {"Adwaita", "hicolor"},
+                             x11::IconTheme::standardPixmapFolders());
+  const x11::XdgIcons icons(connection.get(), theme);
+
+  RunningApplicationInfo application;
+  application.processIdentifier = windows;
+  // Once the window manager lists the windows.
+  ASSERT_TRUE(waitUntil([&] { return icons.applicationIcon(application, 48).has_value(); }, 20s));
+  for (const auto& bundle : {std::optional<std::string>{}, std::optional(entry("Gone", "no-such-icon"))}) {
+    const auto icon = icons.applicationIcon(application, 48);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width(), 64);  // the smallest the window offers that is large enough
+    EXPECT_EQ(icon->pixel(10, 10), kTestWindowIconArgb);
+    application.bundleURL = bundle;
+  }
+  application.bundleURL = entry("Terminal", "utilities-terminal");
+  const auto themed = icons.applicationIcon(application, 48);
+  ASSERT_TRUE(themed);
+  EXPECT_EQ(themed->size(), QSize(48, 48));
+  EXPECT_NE(themed->pixel(24, 24), kTestWindowIconArgb);
+  application.processIdentifier = 1;  // no windows, no entry
+  application.bundleURL.reset();
+  EXPECT_EQ(icons.applicationIcon(application, 48), std::nullopt);
+}
+
+TEST_F(DesktopTest, TheLookFollowsTheSettingsManagerWhileItStartsChangesAndEnds) {
+  x11::DesktopAppearance appearance(x11::X11Connection::open());
+  int changes = 0;
+  const Subscription counted = appearance.changed.connect([&] { ++changes; });
+  EXPECT_FALSE(appearance.isDark());  // no manager, no portal
+
+  const pid_t manager = startSettingsManager("Adwaita-dark");
+  EXPECT_TRUE(waitUntil([&] { return appearance.isDark(); }));
+  changeSettings(manager, "Adwaita");
+  EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));
+  changeSettings(manager, "Arc-Dark");
+  EXPECT_TRUE(waitUntil([&] { return appearance.isDark(); }));
+  x->stop(manager);
+  EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));
+  EXPECT_EQ(changes, 4);
+}
+
+TEST_F(DesktopTest, ThePortalsPreferenceComesBeforeTheThemeName) {
+  QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "portal");
+  FakePortal portal(2);  // prefers light
+  ASSERT_TRUE(portalBus.registerObject("/org/freedesktop/portal/desktop", &portal,
+                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+  ASSERT_TRUE(portalBus.registerService("org.freedesktop.portal.Desktop"));
+  const pid_t manager = startSettingsManager("Adwaita-dark");
+
+  x11::DesktopAppearance appearance(x11::X11Connection::open());
+  // The manager answers at once; the portal's reply then overrules it.
+  EXPECT_TRUE(appearance.isDark());
+  EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));
+  portal.setScheme(1);  // prefers dark
+  EXPECT_TRUE(waitUntil([&] { return appearance.isDark(); }));
+  changeSettings(manager, "Adwaita");
+  portal.setScheme(0);  // no preference: the theme name decides
+  EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));
+
+  portalBus.unregisterService("org.freedesktop.portal.Desktop");
+  portalBus.unregisterObject("/org/freedesktop/portal/desktop");
+  QDBusConnection::disconnectFromBus("portal");
+}
+
+}  // namespace
+}  // namespace hv::e2e
+
+#include "DesktopE2eTest.moc"

@@ -1,0 +1,145 @@
+#pragma once
+
+// The fixture of the tests of the whole program: the real halverdine binary (HV_PROGRAM) on the private
+// Xvfb with openbox, settings of each test's own, and a plain X client that watches the server.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/ApplicationStateModel.h"
+#include "platform/PlistUserDefaults.h"
+#include "tests/e2e/E2e.h"
+#include "tests/e2e/XClient.h"
+
+namespace hv::e2e {
+
+using namespace std::chrono_literals;
+
+inline constexpr const char* kPanelTitle = "Halverdine switcher";
+inline constexpr std::uint32_t kTab = 0xff09;
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class ProgramTest : public XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Settings of this test alone: tests run side by side, and one process may run several tests.
+    const std::string home =
+        x->folder() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+    settingsFile = home + "/config/halverdine/halverdine.plist";
+    // A user past the first start: the onboarding window would take the focus these tests watch.
+    PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
+    client = std::make_unique<XClient>();
+    ASSERT_TRUE(client->connected());
+    client->watch();
+  }
+  void TearDown() override {
+    client.reset();
+    XTest::TearDown();
+  }
+
+  // Starts the program and waits until it has finished launching (its last step is to handle SIGTERM)
+  // and holds its hotkeys: Alt+Tab, the last it takes, then reaches it instead of the focused window
+  // (the keyboard goes to a grab). With the active application showing one window, Alt+Tab itself
+  // changes nothing.
+  pid_t start() {
+    const pid_t pid = x->spawn({HV_PROGRAM});
+    EXPECT_GT(pid, 0);
+    const bool launched = waitUntil([&] { return !x->running(pid) || handlesSigterm(pid); }, 15s);
+    const bool ready = launched && waitUntil([&] { return !x->running(pid) || takesAltTab(); }, 15s);
+    EXPECT_TRUE(ready && x->running(pid)) << "halverdine did not start:\n" << errors(pid);
+    client->clear();
+    return pid;
+  }
+
+  bool takesAltTab() {
+    client->clear();
+    x->run({"xdotool", "key", "alt+Tab"});
+    return waitUntil(
+        [&] {
+          client->poll();
+          return client->keyboardGrabs() > 0;
+        },
+        200ms);
+  }
+
+  static bool handlesSigterm(pid_t pid) {
+    std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+  }
+
+  std::string errors(pid_t pid) { return readFile(x->logOf(pid)); }
+
+  // The settings of a user who went through the first start and turned window switching on (it is off
+  // by default).
+  void enableWindowSwitching() {
+    PlistUserDefaults defaults(settingsFile);
+    defaults.set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
+    defaults.set(ApplicationStateModel::kEnableWindowSwitchKey, true);
+  }
+
+  std::vector<xcb_window_t> panels() { return client->topLevelsNamed(kPanelTitle); }
+  std::vector<xcb_window_t> shownPanels() {
+    auto all = panels();
+    std::erase_if(all, [&](xcb_window_t w) { return !client->viewable(w); });
+    return all;
+  }
+  bool anyPanelMapped() {
+    client->poll();
+    const auto all = panels();
+    return std::any_of(all.begin(), all.end(), [&](xcb_window_t w) { return client->wasMapped(w); });
+  }
+
+  bool becomesActive(unsigned long window, std::chrono::milliseconds timeout = 5000ms) {
+    return waitUntil([&] { return client->activeWindow() == window; }, timeout);
+  }
+  // The user brings a window to the front (through the window manager, as a click would). New windows
+  // usually get the focus by themselves, but the window manager may decide otherwise.
+  bool activate(unsigned long window) {
+    x->run({"xdotool", "windowactivate", std::to_string(window)});
+    return becomesActive(window);
+  }
+  // Active now, and still after the time a late activation would take.
+  bool staysActive(unsigned long window) {
+    return becomesActive(window) && !waitUntil([&] { return client->activeWindow() != window; }, 400ms);
+  }
+
+  void keys(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    x->run(argv);
+  }
+  // A hotkey pressed and let go at once, faster than a person (xdotool's 12 ms between the events).
+  void tap(const std::string& modifier, const std::string& key) {
+    keys({"keydown", modifier, "key", key, "keyup", modifier});
+  }
+
+  pid_t pidOf(unsigned long window) {
+    const std::string out = x->run({"xdotool", "getwindowpid", std::to_string(window)});
+    return out.empty() ? -1 : pid_t(std::stol(out));
+  }
+
+  std::string settingsFile;
+  std::unique_ptr<XClient> client;
+};
+
+}  // namespace hv::e2e

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "panel/IconCache.h"
+#include "platform/fake/FakePlatform.h"
+
+namespace hv {
+namespace {
+
+QApplication& qtApplication() {
+  static int argc = 1;
+  static char name[] = "icon-tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = new QApplication(argc, argv);
+  return *instance;
+}
+
+QRgb centre(const QPixmap& pixmap) {
+  const QImage image = pixmap.toImage();
+  return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+class IconCacheTest : public ::testing::Test {
+ protected:
+  IconCacheTest() {
+    qtApplication();
+    EXPECT_TRUE(folder.isValid());
+  }
+
+  QString touch(const QString& name, const QDateTime& modified = QDateTime::currentDateTime()) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\n");
+    file.flush();  // else the write at closing sets the time anew
+    file.setFileTime(modified, QFileDevice::FileModificationTime);
+    return path;
+  }
+  // What the background finds, delivered on the main queue.
+  void settle() {
+    platform.background.runAll();
+    platform.mainQueue.runPending();
+  }
+  static RunningApplication application(Pid pid, std::optional<std::string> entry = {}) {
+    RunningApplication app;
+    app.app.processIdentifier = pid;
+    app.app.bundleURL = std::move(entry);
+    return app;
+  }
+
+  fake::FakePlatform platform;
+  QTemporaryDir folder;
+  IconCache cache;
+};
+
+TEST_F(IconCacheTest, AnswersWithTheFallbackAtOnceAndWithTheIconOnceLookedUp) {
+  const QString entry = touch("editor.desktop");
+  platform.icons.entryColors[entry] = Qt::red;
+  QSignalSpy changed(&cache, &IconCache::iconsChanged);
+
+  const QPixmap first = cache.applicationIcon(application(10, entry.toStdString()), 64);
+  EXPECT_EQ(centre(first), centre(IconCache::fallbackIcon(64)));
+  EXPECT_TRUE(platform.icons.lookUps.empty()) << "looked up on the caller's path";
+  EXPECT_EQ(changed.count(), 0);
+
+  settle();
+  EXPECT_EQ(changed.count(), 1);
+  const QPixmap icon = cache.applicationIcon(application(10, entry.toStdString()), 64);
+  EXPECT_EQ(icon.size(), QSize(64, 64));
+  EXPECT_EQ(centre(icon), QColor(Qt::red).rgb());
+  // Asking again while a look-up runs starts no second one.
+  cache.applicationIcon(application(11, entry.toStdString()), 32);
+  EXPECT_EQ(platform.icons.lookUps.size(), 1u);
+}
+
+TEST_F(IconCacheTest, EachKindOfCardLooksUpItsOwnIcon) {
+  const QString entry = touch("viewer.desktop");
+  const QString document = touch("notes.txt");
+  const QString opener = touch("writer.desktop");
+  platform.icons.entryColors = {{entry, Qt::green}, {opener, Qt::blue}};
+  platform.icons.windowColors[20] = Qt::yellow;
+  platform.workspace.defaultApplications["txt"] = QUrl::fromLocalFile(opener);
+  const auto url = [](const QString& path) { return std::optional<QUrl>(QUrl::fromLocalFile(path)); };
+
+  struct Case {
+    const char* what;
+    std::function<QPixmap()> ask;
+    std::optional<QColor> color;  // none: the fallback
+  };
+  const std::vector<Case> cases{
+      {"application without an entry: its window's icon",
+       [&] { return cache.applicationIcon(application(20), 48); }, QColor(Qt::yellow)},
+      {"application bookmark: its entry's icon",
+       [&] {
+         return cache.bookmarkIcon(*Bookmark::make(BookmarkType::ApplicaionType, "Viewer", url(entry)), 48);
+       },
+       QColor(Qt::green)},
+      {"file bookmark: the icon of the application that opens it",
+       [&] {
+         return cache.bookmarkIcon(*Bookmark::make(BookmarkType::FileType, "Notes", url(document)), 48);
+       },
+       QColor(Qt::blue)},
+      {"file without an opener",
+       [&] {
+         return cache.bookmarkIcon(*Bookmark::make(BookmarkType::FileType, "Odd", url(entry + ".x")), 48);
+       },
+       std::nullopt},
+      {"application without any icon", [&] { return cache.applicationIcon(application(21), 48); },
+       std::nullopt},
+      {"link",
+       [&] { return cache.bookmarkIcon(*Bookmark::make(BookmarkType::LinkType, "Site", "https://a.b"), 48); },
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    c.ask();
+    settle();
+    const QRgb expected = c.color ? c.color->rgb() : centre(IconCache::fallbackIcon(48));
+    EXPECT_EQ(centre(c.ask()), expected) << c.what;
+  }
+}
+
+TEST_F(IconCacheTest, AFileIsLookedUpAgainOnlyOnceItChanged) {
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+  const QString entry = touch("player.desktop", before);
+  platform.icons.entryColors[entry] = Qt::red;
+  const auto ask = [&] { return cache.applicationIcon(application(30, entry.toStdString()), 32); };
+  ask();
+  settle();
+
+  // Within the interval the file is not even looked at; after it, an unchanged file keeps its icon.
+  platform.icons.entryColors[entry] = Qt::blue;
+  touch("player.desktop", before.addSecs(10));
+  ask();
+  EXPECT_EQ(platform.background.pendingCount(), 0u);
+  platform.mainQueue.advance(IconCache::kRecheckInterval);
+  touch("player.desktop", before);
+  ask();
+  settle();
+  EXPECT_EQ(centre(ask()), QColor(Qt::red).rgb());
+  EXPECT_EQ(platform.icons.lookUps.size(), 1u);
+
+  // A new modification time: looked up again, and the views hear of it.
+  QSignalSpy changed(&cache, &IconCache::iconsChanged);
+  platform.mainQueue.advance(IconCache::kRecheckInterval);
+  touch("player.desktop", before.addSecs(10));
+  ask();
+  settle();
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(centre(ask()), QColor(Qt::blue).rgb());
+}
+
+TEST_F(IconCacheTest, AProcessWithoutAnIconYetIsAskedAgainButOneWithAnIconIsKept) {
+  const auto ask = [&] { return cache.applicationIcon(application(40), 32); };
+  ask();
+  settle();
+  platform.icons.windowColors[40] = Qt::cyan;  // the window set its icon late
+  platform.mainQueue.advance(IconCache::kRecheckInterval);
+  ask();
+  settle();
+  EXPECT_EQ(centre(ask()), QColor(Qt::cyan).rgb());
+
+  platform.mainQueue.advance(IconCache::kRecheckInterval * 10);
+  ask();
+  EXPECT_EQ(platform.background.pendingCount(), 0u);
+  EXPECT_EQ(platform.icons.lookUps.size(), 2u);
+}
+
+TEST_F(IconCacheTest, ALookUpThatEndsAfterItsCacheIsDropped) {
+  auto shortLived = std::make_unique<IconCache>();
+  shortLived->applicationIcon(application(50), 32);
+  shortLived.reset();
+  settle();  // nothing to deliver to, nothing crashes
+  EXPECT_EQ(platform.icons.lookUps.size(), 1u);
+}
+
+}  // namespace
+}  // namespace hv
