@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "panel/ActiveAppsViewModel.h"
-#include "panel/DeferredCall.h"
+#include "panel/DeferredUpdate.h"
 
 namespace hv {
 
@@ -51,7 +51,7 @@ class ActiveApps : public QWidget {
   std::vector<QUuid> order_;
   QPointer<WindowsPanelView> strip_;
   std::vector<QPointer<QWidget>> watched_;
-  DeferredCall refreshLater_{*this, [this] { refresh(); }};
+  DeferredUpdate refreshLater_{*this, [this] { refresh(); }};
   Subscription willChange_;
 };
 

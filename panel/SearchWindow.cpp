@@ -61,7 +61,10 @@ SearchWindow::SearchWindow(const Screen& screen) : QWidget(nullptr, kPanelFlags)
   setGeometry(0, 0, 1, 1);
 }
 
-SearchWindow::~SearchWindow() = default;
+SearchWindow::~SearchWindow() {
+  // The root goes with the QWidget base, after this part of the window is gone: it must not call back.
+  disconnect(root_, nullptr, this, nullptr);
+}
 
 void SearchWindow::setFrame(const QRectF& frame, bool display) {
   if (closed_) return;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "panel/AppsLayout.h"
-#include "panel/DeferredCall.h"
+#include "panel/DeferredUpdate.h"
 #include "panel/WindowsPanelViewModel.h"
 
 class QGraphicsOpacityEffect;
@@ -86,7 +86,7 @@ class WindowsPanelView : public QWidget {
   QGraphicsOpacityEffect* opacity_;
   QPointer<QPropertyAnimation> fade_;
   double shownTarget_ = 0;
-  DeferredCall refreshLater_{*this, [this] { refresh(); }};
+  DeferredUpdate refreshLater_{*this, [this] { refresh(); }};
   Cancellables cancellables_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/ModifierFlags.h"
 #include "platform/Signal.h"
 
@@ -33,6 +35,10 @@ class ModifierMonitor {
   virtual ~ModifierMonitor() = default;
   // The modifiers held now, read from the real key state (never a cached guess).
   virtual ModifierFlags currentFlags() const = 0;
+  // Reads the real key state and hands it to `then` on the main thread, once every key event from
+  // before the read has been delivered. When one of those events told of the modifiers, it is newer
+  // news than the read, and `then` is not called. Here: at once.
+  virtual void pollFlags(std::function<void(ModifierFlags)> then) { then(currentFlags()); }
 
   Signal<ModifierFlags> globalFlagsChanged;
   Signal<ModifierFlags> localFlagsChanged;

@@ -1,7 +1,6 @@
 #include "platform/PlistUserDefaults.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,21 +19,6 @@ constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
 
 auto findKey(plist::Dictionary& dict, std::string_view key) {
   return std::find_if(dict.begin(), dict.end(), [&](const auto& entry) { return entry.first == key; });
-}
-
-bool writeAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -121,15 +105,16 @@ void PlistUserDefaults::write() const {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   const std::string text = plist::toXml(plist::Value(values_));
-  auto temp = file_;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-  if (fd >= 0) ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), file_.c_str()) == 0;
+  // Written whole to a file beside it, synced and renamed over it: a crash leaves the old or the new.
+  QSaveFile file(QString::fromStdString(file_.string()));
+  const bool ok =
+      file.open(QIODevice::WriteOnly) &&
+      file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+      file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+      file.commit();
   if (!ok) {
-    std::cerr << "halverdine: could not save settings to " << file_ << ": " << std::strerror(errno) << "\n";
-    ::unlink(temp.c_str());
+    std::cerr << "halverdine: could not save settings to " << file_ << ": "
+              << file.errorString().toStdString() << "\n";
   }
 }
 

@@ -19,6 +19,8 @@ struct RunningApplicationInfo {
   std::string localizedName;
   // Only regular applications are switched between.
   ActivationPolicy activationPolicy = ActivationPolicy::Regular;
+  // The process draws the desktop itself (it owns a desktop-type window): never asked to quit.
+  bool drawsDesktop = false;
 
   friend bool operator==(const RunningApplicationInfo&, const RunningApplicationInfo&) = default;
 };

@@ -36,10 +36,15 @@ bool opensWhenChosenBy(SetBookmarkType how) {
 void SwitcherCore::showPanels(const std::function<void()>& completion) {
   SwitcherCore& core = shared();
   MainQueue& queue = platform().mainQueue;
+  moveSwitch(SwitchEvent::FirstPress);
   model().visible = true;
   cancelAll({core.openWork, core.openSecondWork, core.canHoverWork});
-  core.openWork = queue.asyncAfter(kFirstShowPass, [] { presentPanels(); });
-  core.openSecondWork = queue.asyncAfter(kSecondShowPass, [] { presentPanels(); });
+  const auto showPass = [] {
+    presentPanels();
+    moveSwitch(SwitchEvent::PanelsShown);
+  };
+  core.openWork = queue.asyncAfter(kFirstShowPass, showPass);
+  core.openSecondWork = queue.asyncAfter(kSecondShowPass, showPass);
   core.canHoverWork = queue.asyncAfter(kHoverDelay, [] { model().canHover = true; });
   hotkeys().enable(kNextBookmark);
   completion();
@@ -53,13 +58,15 @@ void SwitcherCore::reloadApplicationsAndShow(const std::function<void()>& comple
 void SwitcherCore::hidePanels(bool activate) {
   SwitcherCore& core = shared();
   SwitcherModel& m = model();
+  moveSwitch(activate ? SwitchEvent::Released : SwitchEvent::Hidden);
+  core.switchModifier_ = 0;
   m.visible = false;
   m.canHover = false;
   m.mode = SwitcherMode::Default;
   hotkeys().disable(kNextBookmark);
   // The hover permission goes too, so that the next showing allows hovering only from its own 0.15 s;
   // and an auto-repeat never outlives the showing (a disabled hotkey delivers no key-up to stop it).
-  cancelAll({core.openWork, core.openSecondWork, core.canHoverWork});
+  cancelAll({core.openWork, core.openSecondWork, core.canHoverWork, core.modifierPoll_});
   stopHotkeyRepeat();
   fadeOutPanels();
   if (activate && core.activate && !m.closeWindowsActive()) activateSelection();
@@ -67,6 +74,7 @@ void SwitcherCore::hidePanels(bool activate) {
     platform().workspace.activate(*owner, false);
   }
   m.reset();
+  if (activate) moveSwitch(SwitchEvent::Activated);
 }
 
 // A window of the selected application, else the application, else the bookmark.
@@ -144,7 +152,7 @@ void SwitcherCore::openBookmark(const Bookmark& bookmark) {
 void SwitcherCore::quitApplication(const RunningApplication& application) {
   const ApplicationShell& self = platform().application;
   if (application.app.processIdentifier == self.processIdentifier() ||
-      application.app.bundleIdentifier == self.bundleIdentifier()) {
+      application.app.bundleIdentifier == self.bundleIdentifier() || application.app.drawsDesktop) {
     return;
   }
   platform().workspace.terminate(application.app);

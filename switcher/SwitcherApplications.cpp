@@ -136,6 +136,12 @@ void SwitcherCore::onApplicationTerminated() {
   platform().mainQueue.async([] {
     refreshWindowList();
     reloadApplications();
+    // A process id is reused once its process has ended: the next process under it starts afresh.
+    std::erase_if(shared().dates, [running = platform().workspace.runningApplications()](const auto& entry) {
+      return std::none_of(running.begin(), running.end(), [&](const RunningApplicationInfo& a) {
+        return a.processIdentifier == entry.first;
+      });
+    });
     // The ended application's windows leave the accessibility map.
     reloadWindowsAXUI(std::nullopt);
   });

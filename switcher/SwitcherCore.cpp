@@ -18,7 +18,7 @@ SwitcherCore::SwitcherCore(Platform& platform)
 
 SwitcherCore::~SwitcherCore() {
   cancelAll({hotkeyRepeatTimer, hotkeyRepeatWork, openWork, openSecondWork, canHoverWork, getWindowsAXUIWork,
-             previewWork_});
+             modifierPoll_, previewWork_});
 }
 
 void SwitcherCore::cancelAll(std::initializer_list<WorkItemPtr> items) {

@@ -18,10 +18,12 @@
 #include "platform/HotkeyCenter.h"
 #include "platform/Platform.h"
 #include "switcher/SerialWorker.h"
+#include "switcher/SwitchState.h"
 
 namespace hv {
 
 class SwitcherModel;
+enum class SwitcherMode;
 
 // The switcher engine. One shared instance exists; its operations are static and work on it and on
 // Models::shared(). Everything runs on the main thread: the hotkeys, the modifier monitors, the desktop's
@@ -73,6 +75,9 @@ class SwitcherCore {
   static constexpr Duration kFade{140};
   static constexpr Duration kRepeatDelay{250};
   static constexpr Duration kRepeatInterval{80};
+  // How often the real key state is read while a switch is open, so that a release that never
+  // arrives as an event still ends it.
+  static constexpr Duration kModifierPoll{100};
   static constexpr double kPreviewHeight = 200;
 
   explicit SwitcherCore(Platform& platform);
@@ -155,6 +160,15 @@ class SwitcherCore {
   // more than a point above the main display.
   static void isDockOverlayWindow(const WindowInfo& window, int& count, bool& flag);
   static void handleFlagsChanged(ModifierFlags flags);
+  // The key-state poll: reads the held modifiers and, when the switch's own modifier is up, takes the
+  // road of its release. Runs right after a first press (once the keyboard is ours) and every
+  // kModifierPoll while the switch is open.
+  static void checkSwitchModifier();
+  // The modifier whose release ends a switch opened by this shortcut: Command, else Option, else
+  // Control, else Shift; 0 for a shortcut without one (nothing to wait for).
+  static ModifierFlags switchModifierOf(const Shortcut& shortcut);
+  // Leaves the column-count editor from the keyboard: Escape closes the switcher without acting.
+  static bool leaveColumnEditing(int keyCode);
   static void startHotkeyRepeat(std::function<void()> action);
   static void scheduleHotkeyRepeatTimer(std::function<void()> action);
   static void stopHotkeyRepeat();
@@ -162,6 +176,11 @@ class SwitcherCore {
   // The shortcut of a hotkey now: the one in use once registered, else its default; none for an unknown
   // name. What the onboarding tells the user to press.
   static std::optional<Shortcut> hotkeyShortcut(const std::string& name);
+
+  // ---- The state of the switch -------------------------------------------------------------------------
+  static SwitchState switchState();
+  // Moves along the table of SwitchState.cpp; a move outside it asserts in debug builds.
+  static void moveSwitch(SwitchEvent event);
 
   // ---- Selection moves -------------------------------------------------------------------------------
   static void nextApplication(bool repeat);
@@ -221,7 +240,9 @@ class SwitcherCore {
   static Platform& platform();
   static SwitcherModel& model();
   static void cancelAll(std::initializer_list<WorkItemPtr> items);
-  static void onHotkeyDown(const std::function<void()>& move);
+  static void onHotkeyDown(const char* name, const std::function<void()>& move);
+  static void startModifierPoll();
+  static void followMode(SwitcherMode mode);
   static bool dockOverlayShown();
   static void activateSelection();
   static void observeDesktop();
@@ -235,6 +256,10 @@ class SwitcherCore {
   SerialWorker previewWorker_;
   SerialWorker accessibilityWorker_;
   WorkItemPtr previewWork_;
+  WorkItemPtr modifierPoll_;
+  SwitchState switchState_ = SwitchState::Idle;
+  // The modifier held down for the open switch; 0 at rest.
+  ModifierFlags switchModifier_ = 0;
   ApplicationScope getWindowsAXUIScope_;
   // Counts the window lists stored in the model; a capture of an older list only lends its previews.
   std::uint64_t windowListGeneration_ = 0;

@@ -1,6 +1,8 @@
 // The keyboard side of the switcher: seven global hotkeys, the monitors that end a switch when the held
 // modifier is released, and the engine's own auto-repeat of a held hotkey.
 #include <array>
+#include <cassert>
+#include <cstdio>
 
 #include "model/Models.h"
 #include "switcher/SwitcherCore.h"
@@ -62,40 +64,41 @@ void SwitcherCore::registerHotkeys() {
   Cancellables& observers = shared().observers_;
   observers.push_back(modifiers.globalFlagsChanged.connect([](ModifierFlags f) { handleFlagsChanged(f); }));
   observers.push_back(modifiers.localFlagsChanged.connect([](ModifierFlags f) { handleFlagsChanged(f); }));
+  observers.push_back(model().mode.onStore([](const SwitcherMode& mode) { followMode(mode); }));
   center.disable(kNextBookmark);
 }
 
 void SwitcherCore::onShowSearchPanelNextApplication() {
-  onHotkeyDown(advanceNext);
+  onHotkeyDown(kShowNextApplication, advanceNext);
 }
 
 void SwitcherCore::onShowSearchPanelPrevApplication() {
-  onHotkeyDown(advancePrevious);
+  onHotkeyDown(kShowPreviousApplication, advancePrevious);
 }
 
 void SwitcherCore::onNextBookmark() {
-  onHotkeyDown([] { nextBookmark(true); });
+  onHotkeyDown(kNextBookmark, [] { nextBookmark(true); });
 }
 
 void SwitcherCore::onPrevBookmark() {
-  onHotkeyDown([] { previousBookmark(true); });
+  onHotkeyDown(kPreviousBookmark, [] { previousBookmark(true); });
 }
 
 void SwitcherCore::onNextBookmarkSectionSign() {
-  onNextBookmark();
+  onHotkeyDown(kNextBookmarkSectionSign, [] { nextBookmark(true); });
 }
 
 void SwitcherCore::onPrevBookmarkSectionSign() {
-  onPrevBookmark();
+  onHotkeyDown(kPreviousBookmarkSectionSign, [] { previousBookmark(true); });
 }
 
 void SwitcherCore::onNextWindow() {
-  onHotkeyDown(advanceWindowOfActiveApplication);
+  onHotkeyDown(kNextWindow, advanceWindowOfActiveApplication);
 }
 
 // On the first press of a showing the windows are listed and the applications reloaded before the panels
 // are scheduled; the move then runs at once, before any panel is on screen.
-void SwitcherCore::onHotkeyDown(const std::function<void()>& move) {
+void SwitcherCore::onHotkeyDown(const char* name, const std::function<void()>& move) {
   if (!shared().activate) return;
   if (dockOverlayShown()) {
     // The switcher stays out of the way, completely: no panel left on screen, no repeat, no live
@@ -107,8 +110,42 @@ void SwitcherCore::onHotkeyDown(const std::function<void()>& move) {
     move();
     return;
   }
+  shared().switchModifier_ = switchModifierOf(hotkeys().shortcut(name).value_or(Shortcut{}));
   refreshWindowList();
   reloadApplicationsAndShow(move);
+  // The first move may have ended the switch already (Option-Tab with one window).
+  if (model().visible()) startModifierPoll();
+}
+
+ModifierFlags SwitcherCore::switchModifierOf(const Shortcut& shortcut) {
+  for (const auto& [bit, flag] : {std::pair{carbon::Command, modifier::Command},
+                                  {carbon::Option, modifier::Option},
+                                  {carbon::Control, modifier::Control},
+                                  {carbon::Shift, modifier::Shift}}) {
+    if (shortcut.carbonModifiers & bit) return flag;
+  }
+  return 0;
+}
+
+// The release of the modifier is an event that can go missing: another program's grab swallows it, a
+// server without XInput 2 never sends it, a layout puts the key where no event names it. The key state
+// cannot go missing, so it is read once the keyboard is ours (the next turn of the main queue, after the
+// grab that showing the switcher makes) and then every kModifierPoll while the switch is open.
+void SwitcherCore::startModifierPoll() {
+  SwitcherCore& core = shared();
+  MainQueue& queue = platform().mainQueue;
+  cancelAll({core.modifierPoll_});
+  queue.async([] { checkSwitchModifier(); });
+  core.modifierPoll_ = queue.scheduleRepeating(kModifierPoll, [] { checkSwitchModifier(); });
+}
+
+void SwitcherCore::checkSwitchModifier() {
+  if (!model().visible() || shared().switchModifier_ == 0) return;
+  platform().modifiers.pollFlags([](ModifierFlags flags) {
+    // The answer may come after the switch has ended, or after another has begun.
+    const ModifierFlags held = shared().switchModifier_;
+    if (model().visible() && held != 0 && !(flags & held)) handleFlagsChanged(flags);
+  });
 }
 
 bool SwitcherCore::dockOverlayShown() {
@@ -168,6 +205,49 @@ void SwitcherCore::handleFlagsChanged(ModifierFlags flags) {
   if (m.switchOnlyWindows()) m.switchOnlyWindows = false;
   stopHotkeyRepeat();
   if (m.mode() == SwitcherMode::Default) hidePanels(true);
+}
+
+bool SwitcherCore::leaveColumnEditing(int keyCode) {
+  if (keyCode != keycode::Escape || !model().visible() ||
+      model().mode() != SwitcherMode::EditHorizontalQuantity)
+    return false;
+  hidePanels(false);
+  return true;
+}
+
+SwitchState SwitcherCore::switchState() {
+  return shared().switchState_;
+}
+
+void SwitcherCore::moveSwitch(SwitchEvent event) {
+  SwitcherCore& core = shared();
+  if (const auto next = nextSwitchState(core.switchState_, event)) {
+    core.switchState_ = *next;
+    return;
+  }
+  std::fprintf(stderr, "halverdine: a switch cannot go from %s on %s\n", nameOf(core.switchState_),
+               nameOf(event));
+  assert(false && "a switch moved outside its table");
+  // Release builds follow the event to where it always leads (a hide always ends at rest).
+  for (const SwitchState from : {SwitchState::Idle, SwitchState::Pressed, SwitchState::Shown,
+                                 SwitchState::Activating, SwitchState::EditingColumns}) {
+    if (const auto next = nextSwitchState(from, event)) {
+      core.switchState_ = *next;
+      return;
+    }
+  }
+}
+
+// The panel's settings button opens the column editor and its Save and Cancel close it; a hide sets the
+// mode back as well, after the switch has already left.
+void SwitcherCore::followMode(SwitcherMode mode) {
+  const SwitchState state = switchState();
+  if (mode == SwitcherMode::EditHorizontalQuantity &&
+      (state == SwitchState::Pressed || state == SwitchState::Shown)) {
+    moveSwitch(SwitchEvent::EditColumns);
+  } else if (mode == SwitcherMode::Default && state == SwitchState::EditingColumns) {
+    moveSwitch(SwitchEvent::ColumnsClosed);
+  }
 }
 
 void SwitcherCore::startHotkeyRepeat(std::function<void()> action) {

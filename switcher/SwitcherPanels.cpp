@@ -60,7 +60,7 @@ std::optional<Screen> SwitcherCore::screenMatching(const std::vector<Screen>& sc
 }
 
 void SwitcherCore::panelKeyDown(const PanelWindow& panel, int keyCode) {
-  if (!model().visible()) return;
+  if (!model().visible() || leaveColumnEditing(keyCode)) return;
   const auto onScreen = [&]() -> std::optional<Screen> {
     if (auto screen = panel.screen()) return screen;
     return platform().screens.mainScreen();

@@ -55,18 +55,24 @@ class FakeAccessibility : public Accessibility {
  private:
   struct Observation : AXObservation {
     Observation(FakeAccessibility& owner, Pid process, std::function<void()> fn)
-        : owner(owner), changed(std::move(fn)) {
+        : owner(&owner), changed(std::move(fn)) {
       owner.observers_.emplace_back(process, this);
     }
     ~Observation() override {
       live = false;
-      std::erase_if(owner.observers_, [this](const auto& entry) { return entry.second == this; });
+      if (owner) std::erase_if(owner->observers_, [this](const auto& entry) { return entry.second == this; });
     }
-    FakeAccessibility& owner;
+    // Null once the fake desktop has gone before the views that still hold an observation.
+    FakeAccessibility* owner;
     std::function<void()> changed;
     bool live = true;
   };
   std::vector<std::pair<Pid, Observation*>> observers_;
+
+ public:
+  ~FakeAccessibility() override {
+    for (auto& entry : observers_) entry.second->owner = nullptr;
+  }
 };
 
 }  // namespace hv::fake

@@ -174,4 +174,10 @@ void FakeDesktop::updateOnScreen() {
   }
 }
 
+ModifierFlags FakeDesktop::flagsOf(const Shortcut& shortcut) {
+  const int m = shortcut.carbonModifiers;
+  return ((m & carbon::Command) ? modifier::Command : 0) | ((m & carbon::Option) ? modifier::Option : 0) |
+         ((m & carbon::Control) ? modifier::Control : 0) | ((m & carbon::Shift) ? modifier::Shift : 0);
+}
+
 }  // namespace hv::fake

@@ -66,8 +66,13 @@ class FakeDesktop {
 
   // The modifier keys now held, reported to the global monitor (another program is in front).
   void holdModifiers(ModifierFlags flags) { fake_.modifiers.change(flags); }
-  // A press and a release of a grabbed shortcut; false when nothing grabs it.
-  bool press(const Shortcut& shortcut) { return fake_.keys.press(shortcut); }
+  // A press and a release of a grabbed shortcut; false when nothing grabs it. A press holds the
+  // shortcut's modifiers in the key state (a real key cannot be pressed with them up); only
+  // holdModifiers lets them go.
+  bool press(const Shortcut& shortcut) {
+    fake_.modifiers.flags |= flagsOf(shortcut);
+    return fake_.keys.press(shortcut);
+  }
   bool release(const Shortcut& shortcut) { return fake_.keys.release(shortcut); }
   bool tap(const Shortcut& shortcut) { return press(shortcut) && release(shortcut); }
 
@@ -79,6 +84,7 @@ class FakeDesktop {
   void finishBackgroundWork();
 
   const RunningApplicationInfo& application(Pid process) const;
+  static ModifierFlags flagsOf(const Shortcut& shortcut);
 
  private:
   FakeWindowServer::Window* findWindow(WindowNumber window);

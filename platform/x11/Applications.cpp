@@ -21,7 +21,9 @@ std::vector<Application> groupApplications(const std::vector<ClientWindow>& clie
   std::vector<Application> applications;
   std::map<Pid, std::size_t> indexOf;
   for (const ClientWindow& client : clients) {
-    if (isOwnWindow(client, context.hostName, context.ownPid)) continue;
+    // Our panels never count; our other windows (the editor, the onboarding) do while they are shown,
+    // so that a switch can go back to them.
+    if (client.panel) continue;
     const Pid owner = ownerOf(client, context.hostName);
     auto [it, isNew] = indexOf.try_emplace(owner, applications.size());
     if (isNew) {
@@ -41,6 +43,8 @@ std::vector<Application> groupApplications(const std::vector<ClientWindow>& clie
     }
     Application& app = applications[it->second];
     app.windows.push_back(client.window);
+    if (!client.types.empty() && client.types.front() == context.atoms.NET_WM_WINDOW_TYPE_DESKTOP)
+      app.info.drawsDesktop = true;
     const bool skipsTaskbar = std::find(client.states.begin(), client.states.end(),
                                         context.atoms.NET_WM_STATE_SKIP_TASKBAR) != client.states.end();
     if (windowLevelOf(client, context.atoms) == 0 && !skipsTaskbar)

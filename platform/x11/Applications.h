@@ -28,7 +28,8 @@ struct GroupingContext {
 };
 
 // Groups client windows (in client-list order, oldest first) into applications in the order of their
-// first window. Our own windows are left out. The first window of a group names the application.
+// first window. Our panels are left out; our other windows form our own application. The first window of
+// a group names the application.
 std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
                                            const GroupingContext& context);
 

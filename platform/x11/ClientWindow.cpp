@@ -1,5 +1,7 @@
 #include "platform/x11/ClientWindow.h"
 
+#include <xcb/res.h>
+
 #include <algorithm>
 
 #include "platform/x11/Fnv.h"
@@ -30,7 +32,27 @@ struct Pending {
   std::optional<PropertyRequest> netName, wmName, extents;
   std::optional<xcb_get_geometry_cookie_t> geometry;
   std::optional<xcb_translate_coordinates_cookie_t> position;
+  std::optional<xcb_res_query_client_ids_cookie_t> clientIds;
 };
+
+bool hasResourceExtension(xcb_connection_t* c) {
+  const auto* extension = xcb_get_extension_data(c, &xcb_res_id);
+  return extension && extension->present;
+}
+
+// The process id the server recorded for the client that owns `window`; none for a remote client.
+std::optional<Pid> serverPidOf(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t cookie) {
+  auto ids = reply(xcb_res_query_client_ids_reply(c, cookie, nullptr));
+  if (!ids) return std::nullopt;
+  for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem > 0;
+       xcb_res_client_id_value_next(&it)) {
+    if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
+    if (xcb_res_client_id_value_value_length(it.data) != 1) continue;
+    const std::uint32_t pid = *xcb_res_client_id_value_value(it.data);
+    if (pid > 0 && pid <= 0x7FFFFFFF) return static_cast<Pid>(pid);
+  }
+  return std::nullopt;
+}
 
 Pending request(const X11Connection& x, xcb_window_t w, unsigned fields) {
   const Atoms& a = x.atoms();
@@ -53,6 +75,10 @@ Pending request(const X11Connection& x, xcb_window_t w, unsigned fields) {
   if (fields & kTitle) {
     p.netName.emplace(x.property(w, a.NET_WM_NAME, kMaxTextWords));
     p.wmName.emplace(x.property(w, XCB_ATOM_WM_NAME, kMaxTextWords));
+  }
+  if (hasResourceExtension(c)) {
+    const xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    p.clientIds = xcb_res_query_client_ids(c, 1, &spec);
   }
   if (fields & kFrame) {
     p.extents.emplace(x.property(w, a.NET_FRAME_EXTENTS, 4));
@@ -83,6 +109,8 @@ ClientWindow take(const X11Connection& x, xcb_window_t w, Pending& p, bool& exis
   auto attributes = reply(xcb_get_window_attributes_reply(x.get(), p.attributes, nullptr));
   exists = attributes != nullptr;
   client.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  client.clientBase = w & ~xcb_get_setup(x.get())->resource_id_mask;
+  if (p.clientIds) client.serverPid = serverPidOf(x.get(), *p.clientIds);
   if (const auto pid = p.pid.words(XCB_ATOM_CARDINAL);
       pid && pid->size() == 1 && (*pid)[0] > 0 && (*pid)[0] <= 0x7FFFFFFF)
     client.reportedPid = static_cast<Pid>((*pid)[0]);
@@ -142,9 +170,9 @@ bool isLocalMachine(const std::string& clientMachine, const std::string& hostNam
 }
 
 Pid ownerOf(const ClientWindow& client, const std::string& hostName) {
+  if (client.serverPid) return *client.serverPid;
   if (client.reportedPid && isLocalMachine(client.machine, hostName)) return *client.reportedPid;
-  const std::string key = client.leader != XCB_NONE ? "leader:" + std::to_string(client.leader)
-                                                    : "class:" + client.windowClass + "/" + client.instance;
+  const std::string key = "client:" + std::to_string(client.clientBase);
   return -static_cast<Pid>(fnv1a32(key) % 0x7FFFFFFEu) - 1;
 }
 

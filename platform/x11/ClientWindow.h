@@ -13,10 +13,14 @@
 
 namespace hv::x11 {
 
-// What another client's top-level window says about itself. All of it is self-reported: the process id
-// is trusted only for reading /proc, and only when the window's machine is this one.
+// What another client's top-level window says about itself, and what the server says of its owner. The
+// self-reported process id is trusted only for reading /proc, and only when the window's machine is this
+// one; the server's (X Resource extension) holds for every local client, whatever its windows say.
 struct ClientWindow {
   xcb_window_t window = XCB_NONE;
+  std::optional<Pid> serverPid;
+  // The resource id base of the X client that made the window: one per connection.
+  xcb_window_t clientBase = XCB_NONE;
   std::optional<Pid> reportedPid;
   std::string machine;
   std::string instance;
@@ -50,9 +54,10 @@ std::optional<std::uint32_t> rootCardinal(const X11Connection& x, xcb_atom_t pro
 // Whether the client's machine name is this host (the short names are compared when one is qualified).
 bool isLocalMachine(const std::string& clientMachine, const std::string& hostName);
 
-// The process a window is grouped under: its own process id when it runs on this machine, else a
-// stable negative number made from its client leader or class, so that such windows group without
-// claiming a real process.
+// The process a window is grouped under: the one the server knows for its client, else the one it
+// reports when it runs on this machine, else a stable negative number made from the X client that owns
+// it, so that the windows of one connection group without claiming a real process (as window managers
+// group them).
 Pid ownerOf(const ClientWindow& client, const std::string& hostName);
 
 // Whether the window belongs to this program itself (a panel, or any window of our process).

@@ -81,4 +81,39 @@ ModifierMasks readModifierMasks(xcb_connection_t* connection, xcb_key_symbols_t*
   return masks;
 }
 
+ModifierKeys modifierKeysOfMap(const xcb_keycode_t* keycodes, int perModifier, const ModifierMasks& masks) {
+  ModifierKeys keys;
+  const std::pair<std::uint16_t, ModifierFlags> rows[] = {{masks.command, modifier::Command},
+                                                          {masks.option, modifier::Option},
+                                                          {masks.control, modifier::Control},
+                                                          {masks.shift, modifier::Shift}};
+  for (const auto& [mask, flag] : rows) {
+    for (int row = 0; row < 8; ++row) {
+      if (mask != (1u << row)) continue;
+      for (int k = 0; k < perModifier; ++k) {
+        const xcb_keycode_t keycode = keycodes[row * perModifier + k];
+        if (keycode != 0) keys.emplace(keycode, flag);  // a key in two rows keeps the first
+      }
+    }
+  }
+  return keys;
+}
+
+ModifierKeys readModifierKeys(xcb_connection_t* connection, const ModifierMasks& masks) {
+  auto map = reply(xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
+  if (!map) return {};
+  const int perModifier = map->keycodes_per_modifier;
+  if (xcb_get_modifier_mapping_keycodes_length(map.get()) < perModifier * 8) return {};
+  return modifierKeysOfMap(xcb_get_modifier_mapping_keycodes(map.get()), perModifier, masks);
+}
+
+ModifierFlags flagsAfterKey(std::uint16_t state, xcb_keycode_t keycode, bool pressed,
+                            const ModifierMasks& masks, const ModifierKeys& keys) {
+  ModifierFlags flags = flagsOfState(state, masks);
+  if (const auto it = keys.find(keycode); it != keys.end()) {
+    flags = pressed ? (flags | it->second) : (flags & ~it->second);
+  }
+  return flags;
+}
+
 }  // namespace hv::x11

@@ -4,6 +4,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -40,5 +41,17 @@ ModifierFlags flagsOfState(std::uint16_t state, const ModifierMasks& masks);
 
 // The masks of this server: which ModN holds Super, Alt and NumLock.
 ModifierMasks readModifierMasks(xcb_connection_t* connection, xcb_key_symbols_t* symbols);
+
+// The keys that set each modifier the switcher knows: the keycodes in the server's modifier map under the
+// masks the hotkeys are grabbed with. A layout that sends Hyper from the Win key on Mod4 thus still has
+// its Command key, whatever its keysym.
+using ModifierKeys = std::map<xcb_keycode_t, ModifierFlags>;
+// `keycodes` is the map as the server sends it: 8 rows (Shift, Lock, Control, Mod1..Mod5) of `perModifier`.
+ModifierKeys modifierKeysOfMap(const xcb_keycode_t* keycodes, int perModifier, const ModifierMasks& masks);
+ModifierKeys readModifierKeys(xcb_connection_t* connection, const ModifierMasks& masks);
+// The modifiers held after a key event: its state (which X gives as it was before the event), with the
+// key's own modifier added by a press and taken away by a release.
+ModifierFlags flagsAfterKey(std::uint16_t state, xcb_keycode_t keycode, bool pressed,
+                            const ModifierMasks& masks, const ModifierKeys& keys);
 
 }  // namespace hv::x11

@@ -43,9 +43,7 @@ std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid
   std::vector<AXElement> elements;
   for (const auto& client :
        readClients(*worker_, rootWindowList(*worker_, worker_->atoms().NET_CLIENT_LIST))) {
-    if (!isOwnWindow(client, context.hostName, context.ownPid) &&
-        ownerOf(client, context.hostName) == process)
-      elements.push_back(client.window);
+    if (!client.panel && ownerOf(client, context.hostName) == process) elements.push_back(client.window);
   }
   return elements;
 }

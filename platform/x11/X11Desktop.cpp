@@ -63,8 +63,7 @@ std::vector<ClientWindow> X11Desktop::stackingFrontToBack(unsigned fields) const
   auto windows = rootWindowList(x_, x_.atoms().NET_CLIENT_LIST_STACKING);
   std::reverse(windows.begin(), windows.end());
   auto clients = readClients(x_, windows, fields);
-  std::erase_if(clients,
-                [&](const ClientWindow& c) { return isOwnWindow(c, context_.hostName, context_.ownPid); });
+  std::erase_if(clients, [](const ClientWindow& c) { return c.panel; });
   return clients;
 }
 

@@ -26,7 +26,7 @@ class X11Desktop {
   std::optional<xcb_window_t> activeWindow() const;
   // The process of the active window (our own process for our windows); none without one.
   std::optional<Pid> activeOwner() const;
-  // Client windows top to bottom, ours left out.
+  // Client windows top to bottom, our panels left out.
   std::vector<ClientWindow> stackingFrontToBack(unsigned fields) const;
   std::uint32_t currentDesktop() const;
   std::uint32_t numberOfDesktops() const;

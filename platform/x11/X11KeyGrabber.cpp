@@ -3,6 +3,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,6 +62,7 @@ X11KeyGrabber::X11KeyGrabber()
   root_ = rootOf(connection_);
   symbols_ = xcb_key_symbols_alloc(connection_);
   masks_ = readModifierMasks(connection_, symbols_);
+  modifierKeys_ = readModifierKeys(connection_, masks_);
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -159,6 +161,7 @@ void X11KeyGrabber::regrabAll() {
   grabs_.clear();
   for (const auto& [id, grab] : grabs) releaseKeys(grab);
   masks_ = readModifierMasks(connection_, symbols_);
+  modifierKeys_ = readModifierKeys(connection_, masks_);
   for (const auto& [id, grab] : grabs) this->grab(id, grab.shortcut);
 }
 
@@ -219,14 +222,18 @@ const int* X11KeyGrabber::hotkeyFor(xcb_keycode_t keycode, std::uint16_t state) 
 
 bool X11KeyGrabber::onKey(bool pressed, const xcb_key_press_event_t& event) {
   lastTime_ = event.time;
+  if (keyboardGrabbed_)
+    grabbedFlags.send(flagsAfterKey(event.state, event.detail, pressed, masks_, modifierKeys_), event.time);
   if (pressed) {
     // Registered hotkeys come first, also while the whole keyboard is ours.
     if (const int* id = hotkeyFor(event.detail, event.state)) {
+      lastHotkeyPress_ = {event.detail, event.time};
       pressingId_ = *id;
       repeats_.press(event.detail, event.time);
       return true;
     }
     if (!keyboardGrabbed_) return false;
+    if (modifierKeys_.count(event.detail)) return true;
     const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(symbols_, event.detail, 0);
     if (modifierFlagOfKeysym(keysym)) return true;
     if (const auto keyCode = keyCodeForKeysym(keysym))
@@ -239,6 +246,22 @@ bool X11KeyGrabber::onKey(bool pressed, const xcb_key_press_event_t& event) {
     return true;
   }
   return keyboardGrabbed_;
+}
+
+void X11KeyGrabber::checkDelivered(xcb_keycode_t keycode, ModifierFlags held, xcb_timestamp_t time) {
+  if (lastHotkeyPress_ == std::pair{keycode, time}) return;
+  for (const auto& [id, grab] : grabs_) {
+    if (flagsOfState(grab.modifiers, masks_) != held) continue;
+    if (std::find(grab.keycodes.begin(), grab.keycodes.end(), keycode) == grab.keycodes.end()) continue;
+    if (!reportedTaken_.insert(id).second) return;
+    std::fprintf(
+        stderr,
+        "halverdine: %s was pressed but never reached Halverdine: another program takes it first, most "
+        "likely the window manager (some bind a modifier key alone, such as Super for their menu, and "
+        "then hold the whole keyboard until it is let go); free it there to use it here\n",
+        shortcutName(grab.shortcut).c_str());
+    return;
+  }
 }
 
 bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

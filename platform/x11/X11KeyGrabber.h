@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/Keyboard.h"
@@ -26,7 +27,13 @@ namespace hv::x11 {
 // hotkeys keep arriving through keyEvent, and every other key-down (arrows, Escape, letters) goes out
 // through keyboardKeyDown as a virtual key code with the modifiers held, X's auto-repeat included.
 // ungrabKeyboard() gives the keyboard back. keyboardGrabChanged tells the modifier monitor that the
-// modifier changes are now the panel's own.
+// modifier changes are now the panel's own. While the keyboard is ours, every key event that reaches us
+// tells the modifiers held through grabbedFlags (from its state field), modifier keys included: a
+// release that the grab swallows still ends the switch.
+//
+// A hotkey that another program takes first (a window manager that binds the Super key alone holds
+// the keyboard from the press of Super on, so Super+Tab never reaches anyone's passive grab) is seen
+// in the raw key events but never here: checkDelivered() compares the two and says so, once per hotkey.
 class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
  public:
   X11KeyGrabber();
@@ -44,8 +51,13 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   // overtake an earlier hotkey press that is still on its way. At once without a connection.
   void afterQueuedEvents(std::function<void()> then);
 
+  // A raw key press (from the modifier monitor, after the events queued before it here): when it makes
+  // a grabbed hotkey and no press of that key at that time reached us, reports the hotkey as taken.
+  void checkDelivered(xcb_keycode_t keycode, ModifierFlags held, xcb_timestamp_t time);
+
   Signal<int, ModifierFlags> keyboardKeyDown;
   Signal<bool> keyboardGrabChanged;
+  Signal<ModifierFlags, xcb_timestamp_t> grabbedFlags;
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -69,12 +81,15 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   xcb_window_t root_ = XCB_NONE;
   xcb_key_symbols_t* symbols_ = nullptr;
   ModifierMasks masks_;
+  ModifierKeys modifierKeys_;
   std::map<int, Grab> grabs_;
   std::map<xcb_keycode_t, int> pressed_;  // hotkey keycodes down, and the id they stand for
   int pressingId_ = 0;                    // the id of the press being filtered
   AutoRepeatFilter repeats_;
   QTimer flushTimer_;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
+  std::pair<xcb_keycode_t, xcb_timestamp_t> lastHotkeyPress_{0, XCB_CURRENT_TIME};
+  std::set<int> reportedTaken_;
   bool keyboardGrabbed_ = false;
   // A window of ours whose empty property changes mark a point in the stream of Qt's connection.
   xcb_window_t syncWindow_ = XCB_NONE;

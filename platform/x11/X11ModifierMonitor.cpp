@@ -12,19 +12,24 @@ X11ModifierMonitor::X11ModifierMonitor(std::unique_ptr<X11Connection> connection
     : x_(std::move(connection)) {
   if (!x_) return;
   xcb_connection_t* c = x_->get();
+  symbols_ = xcb_key_symbols_alloc(c);
+  readModifierKeys();
+  // A keyboard mapping change comes to every client, XInput 2 or not.
+  x_->deliverEvents([this](const xcb_generic_event_t& event) { onEvent(event); });
   const auto* extension = xcb_get_extension_data(c, &xcb_input_id);
   auto version =
       extension && extension->present
           ? reply(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr))
           : reply<xcb_input_xi_query_version_reply_t>(nullptr);
   if (!version || version->major_version < 2) {
-    std::fputs("halverdine: the X server lacks XInput 2; modifier changes are read from the key state only\n",
-               stderr);
+    std::fputs(
+        "halverdine: the X server has no XInput 2, so no modifier key event reaches Halverdine; "
+        "while the switcher shows, the held keys are read every 100 ms instead, and a switch ends "
+        "up to 0.1 s after its key is let go\n",
+        stderr);
     return;
   }
   xinputOpcode_ = extension->major_opcode;
-  symbols_ = xcb_key_symbols_alloc(c);
-  readModifierKeys();
   struct {
     xcb_input_event_mask_t head;
     std::uint32_t mask;
@@ -32,7 +37,6 @@ X11ModifierMonitor::X11ModifierMonitor(std::unique_ptr<X11Connection> connection
               XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
   xcb_input_xi_select_events(c, x_->root(), 1, &selection.head);
   flags_ = currentFlags();
-  x_->deliverEvents([this](const xcb_generic_event_t& event) { onEvent(event); });
 }
 
 X11ModifierMonitor::~X11ModifierMonitor() {
@@ -40,12 +44,7 @@ X11ModifierMonitor::~X11ModifierMonitor() {
 }
 
 void X11ModifierMonitor::readModifierKeys() {
-  modifierKeys_.clear();
-  const xcb_setup_t* setup = xcb_get_setup(x_->get());
-  for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
-    const auto flag = modifierFlagOfKeysym(xcb_key_symbols_get_keysym(symbols_, xcb_keycode_t(keycode), 0));
-    if (flag) modifierKeys_[xcb_keycode_t(keycode)] = *flag;
-  }
+  modifierKeys_ = x11::readModifierKeys(x_->get(), readModifierMasks(x_->get(), symbols_));
 }
 
 ModifierFlags X11ModifierMonitor::flagsOf(const std::set<xcb_keycode_t>& held) const {
@@ -57,7 +56,7 @@ ModifierFlags X11ModifierMonitor::flagsOf(const std::set<xcb_keycode_t>& held) c
 }
 
 ModifierFlags X11ModifierMonitor::currentFlags() const {
-  if (!x_ || !symbols_) return 0;
+  if (!x_) return 0;
   xcb_connection_t* c = x_->get();
   auto keymap = reply(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
   if (!keymap) return 0;
@@ -81,24 +80,52 @@ void X11ModifierMonitor::onEvent(const xcb_generic_event_t& event) {
   if (generic.extension != xinputOpcode_) return;
   const bool pressed = generic.event_type == XCB_INPUT_RAW_KEY_PRESS;
   if (!pressed && generic.event_type != XCB_INPUT_RAW_KEY_RELEASE) return;
-  const auto keycode =
-      static_cast<xcb_keycode_t>(reinterpret_cast<const xcb_input_raw_key_press_event_t&>(event).detail);
-  if (!modifierKeys_.count(keycode)) return;
+  const auto& raw = reinterpret_cast<const xcb_input_raw_key_press_event_t&>(event);
+  const auto keycode = static_cast<xcb_keycode_t>(raw.detail);
+  if (!modifierKeys_.count(keycode)) {
+    if (pressed && !(raw.flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT)) {
+      sendInOrder([this, keycode, flags = flagsOf(held_), time = raw.time] {
+        rawKeyPressed.send(keycode, flags, time);
+      });
+    }
+    return;
+  }
   if (pressed) {
     held_.insert(keycode);
   } else {
     held_.erase(keycode);
   }
-  const ModifierFlags flags = flagsOf(held_);
+  sendInOrder([this, flags = flagsOf(held_), time = raw.time] { report(flags, time); });
+}
+
+// Both roads (raw events, and key events under our grab) report here, each in its own order; a report
+// older than the last one is stale news of a key that has moved again since, and goes nowhere.
+void X11ModifierMonitor::report(ModifierFlags flags, xcb_timestamp_t time) {
+  if (reportedTime_ != 0 && static_cast<std::int32_t>(time - reportedTime_) < 0) return;
+  reportedTime_ = time;
+  ++reports_;
   if (flags == flags_) return;
   flags_ = flags;
   // Local or global is decided when it goes out: a hotkey handled meanwhile may have taken the keyboard.
-  auto send = [this, flags] { (local_ ? localFlagsChanged : globalFlagsChanged).send(flags); };
+  (local_ ? localFlagsChanged : globalFlagsChanged).send(flags);
+}
+
+void X11ModifierMonitor::sendInOrder(std::function<void()> send) {
   if (sequencer_) {
     sequencer_(std::move(send));
   } else {
     send();
   }
+}
+
+void X11ModifierMonitor::pollFlags(std::function<void(ModifierFlags)> then) {
+  sendInOrder([this, flags = currentFlags(), seen = reports_, then = std::move(then)] {
+    if (reports_ == seen) then(flags);
+  });
+}
+
+void X11ModifierMonitor::noteGrabbedFlags(ModifierFlags flags, xcb_timestamp_t time) {
+  report(flags, time);
 }
 
 }  // namespace hv::x11

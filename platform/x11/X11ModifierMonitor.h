@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/Keyboard.h"
+#include "platform/x11/KeyMapping.h"
 #include "platform/x11/X11Connection.h"
 
 namespace hv::x11 {
@@ -19,6 +20,13 @@ namespace hv::x11 {
 // global changes, except while our switcher has taken the whole keyboard (setKeyboardGrabbed): then the
 // keys are the panel's and the changes go out as local ones. Only real changes are sent: a repeated
 // release (some tools send two) changes nothing.
+//
+// The modifier keys are the keycodes of the server's modifier map (KeyMapping's ModifierKeys), so any
+// key that sets Mod4 is Command whatever its keysym. Without XInput 2 no change is ever sent: the
+// engine's key-state poll (currentFlags) is then the only way a release is seen.
+//
+// Raw presses of other keys go out through rawKeyPressed with the modifiers held, so that a hotkey that
+// another program takes before us can be told apart from one never pressed.
 class X11ModifierMonitor : public ModifierMonitor {
  public:
   // Null connection: no display; the monitor then reports nothing and no modifier is ever held.
@@ -27,7 +35,15 @@ class X11ModifierMonitor : public ModifierMonitor {
 
   // Asks the server which keys are down now, so a missed release never leaves a modifier "held".
   ModifierFlags currentFlags() const override;
+  // The key state read now may be ahead of key events still waiting on Qt's connection (a quick
+  // "Super+grave, release Super" reads as released before the grave press is handled): the answer
+  // waits behind them, and is dropped when one of them reported the modifiers meanwhile.
+  void pollFlags(std::function<void(ModifierFlags)> then) override;
   void setKeyboardGrabbed(bool grabbed) { local_ = grabbed; }
+  // The modifiers as a key event that reached our keyboard grab gives them, at the event's time; sent as
+  // a change when they differ from the last ones sent.
+  void noteGrabbedFlags(ModifierFlags flags, xcb_timestamp_t time);
+  bool hasXInput2() const { return xinputOpcode_ != 0; }
   // Where each change waits before it goes out: behind the key events sent before it on Qt's connection
   // (X11KeyGrabber::afterQueuedEvents), which Qt may hand over later than this connection's. Without
   // it, a quick Super+Tab whose release is read first would leave the switcher shown. Unset: at once.
@@ -37,17 +53,24 @@ class X11ModifierMonitor : public ModifierMonitor {
 
   X11Connection* connection() const { return x_.get(); }
 
+  // (keycode, modifiers held, server time) of a key that is not a modifier, not a repeat.
+  Signal<xcb_keycode_t, ModifierFlags, xcb_timestamp_t> rawKeyPressed;
+
  private:
   void onEvent(const xcb_generic_event_t& event);
   void readModifierKeys();
+  void sendInOrder(std::function<void()> send);
+  void report(ModifierFlags flags, xcb_timestamp_t time);
   ModifierFlags flagsOf(const std::set<xcb_keycode_t>& held) const;
 
   std::unique_ptr<X11Connection> x_;
   xcb_key_symbols_t* symbols_ = nullptr;
   std::uint8_t xinputOpcode_ = 0;
-  std::map<xcb_keycode_t, ModifierFlags> modifierKeys_;
+  ModifierKeys modifierKeys_;
   mutable std::set<xcb_keycode_t> held_;
-  mutable ModifierFlags flags_ = 0;
+  ModifierFlags flags_ = 0;  // the last sent
+  xcb_timestamp_t reportedTime_ = 0;
+  std::uint64_t reports_ = 0;  // fresh reports, changed or not
   bool local_ = false;
   std::function<void(std::function<void()>)> sequencer_;
 };

@@ -49,6 +49,12 @@ X11Platform::X11Platform(PanelFactory& panels)
   subscriptions_.push_back(
       keys_.keyboardGrabChanged.connect([this](bool grabbed) { modifiers_->setKeyboardGrabbed(grabbed); }));
   modifiers_->setSequencer([this](std::function<void()> then) { keys_.afterQueuedEvents(std::move(then)); });
+  subscriptions_.push_back(keys_.grabbedFlags.connect(
+      [this](ModifierFlags flags, xcb_timestamp_t time) { modifiers_->noteGrabbedFlags(flags, time); }));
+  subscriptions_.push_back(
+      modifiers_->rawKeyPressed.connect([this](xcb_keycode_t key, ModifierFlags held, xcb_timestamp_t time) {
+        keys_.checkDelivered(key, held, time);
+      }));
   // Every connection notices the end of the server; it is reported once.
   const auto lost = [this] {
     if (!std::exchange(lost_, true)) connectionLost.send();

@@ -80,20 +80,23 @@ void X11Workspace::activate(const RunningApplicationInfo& application, bool igno
   if (!ignoringOtherApps && desktop_->activeOwner() != ownPid_) return;
   const auto windows = windowsOf(application.processIdentifier);
   if (windows.empty()) return;
-  desktop_->activateWindow(windows.front().window);
+  desktop_->activateWindow(frontWindow(windows).window);
   lastActivated_ = application.processIdentifier;
 }
 
-void X11Workspace::unhide(const RunningApplicationInfo& application) {
-  if (!desktop_) return;
-  auto windows = windowsOf(application.processIdentifier);
-  // Bottom to top, so that the front window ends up in front.
-  std::reverse(windows.begin(), windows.end());
-  for (const auto& client : windows) {
-    if (hasState(client, desktop_->connection().atoms().NET_WM_STATE_HIDDEN))
-      desktop_->activateWindow(client.window);
-  }
+// Bringing an application forward brings its most recent window that the user has not minimised; the
+// minimised ones stay where the user put them, unless every window is minimised: then the most recent
+// one comes back (activating a minimised window restores it).
+const ClientWindow& X11Workspace::frontWindow(const std::vector<ClientWindow>& windows) const {
+  const xcb_atom_t hidden = desktop_->connection().atoms().NET_WM_STATE_HIDDEN;
+  const auto shown = std::find_if(windows.begin(), windows.end(),
+                                  [&](const ClientWindow& c) { return !hasState(c, hidden); });
+  return shown != windows.end() ? *shown : windows.front();
 }
+
+// Nothing is hidden on X11 but by minimising; activate() has restored a window already when all of
+// them were minimised, so unhiding asks nothing more of the window manager.
+void X11Workspace::unhide(const RunningApplicationInfo&) {}
 
 std::optional<Application> X11Workspace::runningWithEntry(const QString& entryPath) const {
   if (!desktop_) return std::nullopt;

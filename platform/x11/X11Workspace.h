@@ -26,6 +26,7 @@ class X11Workspace : public Workspace {
  private:
   // The application's windows, front to back.
   std::vector<ClientWindow> windowsOf(Pid pid) const;
+  const ClientWindow& frontWindow(const std::vector<ClientWindow>& windows) const;
   // A running application of that desktop entry. Several processes can share one (two terminals): then
   // the one we brought forward last, so that opening its entry right after activating it keeps it.
   std::optional<Application> runningWithEntry(const QString& entryPath) const;

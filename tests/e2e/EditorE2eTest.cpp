@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,10 +108,16 @@ TEST_F(EditorTest, AddALinkFromTheSwitcherThenOpenItAfterARestart) {
   // once Super is let go.
   keys({"keydown", "super", "key", "Tab"});
   ASSERT_TRUE(waitUntil([&] { return panelShown(); }));
+  const auto asked = std::chrono::steady_clock::now();
   keys({"key", "Return"});
   ASSERT_TRUE(waitUntil([&] { return editorWindow() != 0; })) << readFile(x->logOf(pid));
   const unsigned long editor = editorWindow();
   EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == editor; }));
+  // Reported for the record (xdotool's own start-up included), never judged here.
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+  RecordProperty("key_to_active_editor_ms", static_cast<int>(took.count()));
+  std::printf("key to active editor: %lld ms\n", static_cast<long long>(took.count()));
   keys({"keyup", "super"});
   EXPECT_FALSE(waitUntil([&] { return x->activeWindow() != editor; }, 500ms)) << "stays active";
 

@@ -159,18 +159,7 @@ class PanelTest : public ProgramTest {
 };
 
 TEST_F(PanelTest, ADraggedBookmarkKeepsItsNewPlaceInTheSettingsAndAfterARestart) {
-  {
-    PlistUserDefaults defaults(settingsFile);
-    defaults.set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
-    std::vector<BookmarkPtr> links;
-    for (int i = 0; i < 4; ++i) {
-      const std::uint32_t c = kTileColors[i];
-      links.push_back(Bookmark::make(
-          BookmarkType::LinkType, "Link " + std::to_string(i + 1), "https://a.example", std::nullopt,
-          Color{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}));
-    }
-    defaults.set(SwitcherModel::kBookmarksKey, bookmark_coding::encodeList(links));
-  }
+  storeLinks();
   const auto window = application("solo", 1, 40);
   ASSERT_TRUE(activate(window[0]));
   pid_t pid = start();

@@ -55,29 +55,58 @@ TEST_F(ProgramTest, HoldingSuperShowsAPanelOnEachScreenAndTheReleaseSwitches) {
   x->run({"xrandr", "--delmonitor", "RIGHT"});
 }
 
+// Three windows of one process; then three of one X client that says nothing of its process and gives
+// each window a class of its own (as Tk does): one application too, by the server's word.
 TEST_F(ProgramTest, AltTabCyclesTheWindowsOfTheActiveApplicationOnly) {
   enableWindowSwitching();
   ASSERT_TRUE(x->startXterm("other"));
   start();
-  // Three windows of one process.
-  x->spawn({HV_TEST_WINDOWS, "3", "w"});
-  unsigned long w[3] = {};
-  ASSERT_TRUE(waitUntil([&] {
-    for (int i = 0; i < 3; ++i) {
-      const auto found = x->windowsNamed("w " + std::to_string(i));
-      w[i] = found.empty() ? 0 : found.front();
-    }
-    return w[0] && w[1] && w[2];
-  }));
-  for (const auto window : w) ASSERT_TRUE(activate(window));  // w 2 in front, then w 1, then w 0
+  for (const std::string& kind : {"", "anonymous"}) {
+    const std::string prefix = kind.empty() ? "w" : "t";
+    x->spawn({HV_TEST_WINDOWS, "3", prefix, "320x200", kind});
+    unsigned long w[3] = {};
+    ASSERT_TRUE(waitUntil([&] {
+      for (int i = 0; i < 3; ++i) {
+        const auto found = x->windowsNamed(prefix + " " + std::to_string(i));
+        w[i] = found.empty() ? 0 : found.front();
+      }
+      return w[0] && w[1] && w[2];
+    }));
+    for (const auto window : w) ASSERT_TRUE(activate(window));  // 2 in front, then 1, then 0
 
-  tap("alt", "Tab");
-  EXPECT_TRUE(staysActive(w[1]));
-  tap("alt", "Tab");
-  EXPECT_TRUE(staysActive(w[2]));
-  // Two steps back through the stack, never out to the other application.
-  keys({"keydown", "alt", "key", "Tab", "key", "Tab", "keyup", "alt"});
-  EXPECT_TRUE(staysActive(w[0]));
+    tap("alt", "Tab");
+    EXPECT_TRUE(staysActive(w[1])) << prefix;
+    tap("alt", "Tab");
+    EXPECT_TRUE(staysActive(w[2])) << prefix;
+    // Two steps back through the stack, never out to another application.
+    keys({"keydown", "alt", "key", "Tab", "key", "Tab", "keyup", "alt"});
+    EXPECT_TRUE(staysActive(w[0])) << prefix;
+  }
+}
+
+// Bringing an application forward brings its most recent window that is not minimised, and leaves the
+// minimised one where the user put it.
+TEST_F(ProgramTest, SwitchingToAnApplicationLeavesItsMinimisedWindowsAlone) {
+  const auto other = x->startXterm("other");
+  ASSERT_TRUE(other);
+  x->spawn({HV_TEST_WINDOWS, "2", "m"});
+  unsigned long m[2] = {};
+  ASSERT_TRUE(waitUntil([&] {
+    for (int i = 0; i < 2; ++i) {
+      const auto found = x->windowsNamed("m " + std::to_string(i));
+      m[i] = found.empty() ? 0 : found.front();
+    }
+    return m[0] && m[1];
+  }));
+  ASSERT_TRUE(activate(m[0]));
+  ASSERT_TRUE(activate(m[1]));
+  x->run({"xdotool", "windowminimize", std::to_string(m[1])});
+  ASSERT_TRUE(activate(other));
+  start();
+
+  tap("super", "Tab");
+  EXPECT_TRUE(staysActive(m[0]));
+  EXPECT_FALSE(client->viewable(m[1])) << "still minimised";
 }
 
 TEST_F(ProgramTest, SuperEscapeClosesThePanelWithoutSwitching) {

@@ -1,7 +1,8 @@
-// hv-test-windows N [title-prefix [WIDTHxHEIGHT]]: maps N top-level windows (320x200 unless given) of one
-// process, each with a title, a class, its process id, this machine's name, an icon of one known colour
-// (TestWindowIcon.h) and a background colour of its own; then waits until it is ended. The load of the
-// window-list and capture benchmarks, lighter than N terminals.
+// hv-test-windows N [title-prefix [WIDTHxHEIGHT [anonymous]]]: maps N top-level windows (320x200 unless
+// given) of one process, each with a title, a class, its process id, this machine's name, an icon of one
+// known colour (TestWindowIcon.h) and a background colour of its own; then waits until it is ended.
+// "anonymous" windows carry neither process id nor machine name, and each has a class of its own (as Tk
+// sets them). The load of the window-list and capture benchmarks, lighter than N terminals.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   const std::string prefix = argc > 2 ? argv[2] : "window";
   int width = 320, height = 200;
   if (argc > 3 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) return 2;
+  const bool anonymous = argc > 4 && std::strcmp(argv[4], "anonymous") == 0;
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) return 1;
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -66,9 +68,14 @@ int main(int argc, char** argv) {
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
     const std::string title = prefix + " " + std::to_string(i);
     setProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
-    setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
-    setProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
-    setProperty(c, w, pidAtom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    if (anonymous) {
+      const std::string ownClass = "tk" + std::to_string(i) + '\0' + "Tk" + std::to_string(i);
+      setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, ownClass.size() + 1, ownClass.c_str());
+    } else {
+      setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+      setProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
+      setProperty(c, w, pidAtom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    }
     setProperty(c, w, iconAtom, XCB_ATOM_CARDINAL, 32, icon.size(), icon.data());
     xcb_map_window(c, w);
   }

@@ -34,11 +34,12 @@ class HoveringTest : public ::testing::Test {
   void moveTo(QPoint p) { QTest::mouseMove(window.windowHandle(), view->mapTo(&window, p)); }
   void moveOutside() { QTest::mouseMove(window.windowHandle(), QPoint(395, 5)); }
 
+  // Declared first, so it outlives the window: closing the window at the end reports an exit.
+  std::vector<bool> reports;
   QWidget window;
   QWidget* view = nullptr;
   QWidget* child = nullptr;
   ViewHovering* hovering = nullptr;
-  std::vector<bool> reports;
 };
 
 TEST_F(HoveringTest, FirstMoveReportsOncePerEntryAndEveryExit) {

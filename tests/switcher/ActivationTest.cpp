@@ -224,8 +224,10 @@ TEST_F(ActivationTest, OpenBookmarksOnlyByClickSkipsOnesReachedByHovering) {
   }
 }
 
-TEST_F(ActivationTest, QuitAsksOtherApplicationsButNeverOurOwnProgram) {
+TEST_F(ActivationTest, QuitAsksOtherApplicationsButNeverOurOwnProgramNorTheDesktop) {
   app("Other");
+  app("Desktop");
+  fake.workspace.applications.back().drawsDesktop = true;
   desktop.addApplication({.name = "Self by process", .bundleId = "org.example.renamed"});
   fake.workspace.applications.back().processIdentifier = fake.application.processIdentifier();
   desktop.addApplication({.name = "Self by id", .bundleId = fake.application.bundleIdentifier()});
@@ -233,7 +235,7 @@ TEST_F(ActivationTest, QuitAsksOtherApplicationsButNeverOurOwnProgram) {
   takeRequests();
   for (const auto& entry : model().applications()) SwitcherCore::quitApplication(*entry);
   EXPECT_THAT(takeRequests(), ElementsAre(Request{"terminate", "Other"}));
-  EXPECT_EQ(model().applications().size(), 3u) << "the list changes only when the end is reported";
+  EXPECT_EQ(model().applications().size(), 4u) << "the list changes only when the end is reported";
 }
 
 }  // namespace

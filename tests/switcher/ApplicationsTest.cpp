@@ -155,6 +155,13 @@ TEST_F(ApplicationsTest, ATerminationRemovesTheApplicationItsWindowsAndItsAccess
   desktop.finishBackgroundWork();
   EXPECT_THAT(accessibleWindows(), ElementsAre(window("A0").windowNumber));
   EXPECT_THAT(windowTitles(), ElementsAre("A0"));
+
+  const Pid c = desktop.launch({.name = "C"});
+  desktop.settle();
+  ASSERT_EQ(core().dates.count(c), 1u);
+  desktop.quit(c);
+  desktop.settle();
+  EXPECT_EQ(core().dates.count(c), 0u) << "a later process under the same id starts afresh";
 }
 
 TEST_F(ApplicationsTest, OpeningOrClosingAWindowRereadsTheAccessibilityWindows) {

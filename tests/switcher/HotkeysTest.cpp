@@ -347,5 +347,122 @@ TEST_F(HotkeysTest, CommandEscapeClosesWithoutActivatingAndTheNextShowingStartsF
   EXPECT_EQ(fake.workspace.menuBarOwner, c);
 }
 
+// The release of the modifier goes missing (swallowed by another grab, no XInput 2, a layout whose key
+// no event names): the key state read while the switch is open ends it all the same, by the same road.
+TEST_F(HotkeysTest, AMissedReleaseStillEndsTheSwitchByTheKeyState) {
+  struct Case {
+    const char* what;
+    Shortcut hotkey;
+    ModifierFlags stillHeld;  // the key state after the silent release
+    int waitMs;               // before looking
+    bool ends;
+  };
+  const Case cases[] = {
+      {"released before the keyboard was ours", kCommandTab, 0, 0, true},
+      {"released while shown", kCommandTab, 0, 100, true},
+      {"Shift still held", kCommandShiftTab, modifier::Shift, 100, true},
+      {"Command still held", kCommandTab, modifier::Command, 1000, false},
+      {"Option up, Command down: Command ends it", kOptionTab, modifier::Command, 1000, false},
+      {"Option released", kOptionTab, 0, 100, true},
+  };
+  const Pid a = app("A", 300);
+  app("B", 200);
+  desktop.openWindow(a, "A1");
+  desktop.openWindow(a, "A0");
+  for (const Case& c : cases) {
+    allowWindowSwitching();
+    fake.workspace.menuBarOwner = a;
+    start();
+    desktop.press(c.hotkey);
+    ASSERT_TRUE(model().visible()) << c.what;
+    const std::string chosen = selection();
+    desktop.release(c.hotkey);
+    if (c.waitMs > 0) desktop.advance(milliseconds(40));
+    fake.modifiers.flags = c.stillHeld;  // no event tells of it
+    desktop.settle();
+    desktop.advance(milliseconds(c.waitMs));
+    EXPECT_EQ(model().visible(), !c.ends) << c.what;
+    if (c.ends) {
+      EXPECT_EQ(SwitcherCore::switchState(), SwitchState::Idle) << c.what;
+      const bool windowRaised = !fake.accessibility.raised.empty();
+      EXPECT_EQ(windowRaised, chosen.starts_with("window:")) << c.what << ": activated " << chosen;
+      const bool appActivated = fake.workspace.menuBarOwner != a;
+      EXPECT_EQ(appActivated, chosen.starts_with("app:")) << c.what << ": activated " << chosen;
+    }
+    dropEngine();
+    fake.modifiers.flags = 0;
+    fake.accessibility.raised.clear();
+  }
+}
+
+TEST_F(HotkeysTest, TheColumnEditorKeepsThePanelsOnAReleaseAndEscapeLeavesIt) {
+  threeApplications();
+  desktop.press(kCommandTab);
+  desktop.advance(milliseconds(40));
+  model().mode = SwitcherMode::EditHorizontalQuantity;
+  EXPECT_EQ(SwitcherCore::switchState(), SwitchState::EditingColumns);
+  fake.modifiers.flags = 0;
+  desktop.advance(milliseconds(1000));
+  EXPECT_TRUE(model().visible()) << "the key-state poll keeps an editing panel too";
+
+  model().mode = SwitcherMode::Default;  // the editor's Cancel
+  EXPECT_EQ(SwitcherCore::switchState(), SwitchState::Shown);
+  model().mode = SwitcherMode::EditHorizontalQuantity;
+  takeRequests();
+  for (int code : {keycode::LeftArrow, keycode::Escape}) fake.panels.created.front()->pressKey(code);
+  EXPECT_FALSE(model().visible()) << "Escape leaves the editor and the switch";
+  EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", "A"})) << "nothing chosen is activated";
+  EXPECT_EQ(SwitcherCore::switchState(), SwitchState::Idle);
+}
+
+TEST_F(HotkeysTest, TheSwitchMovesThroughItsStates) {
+  threeApplications();
+  std::vector<std::string> states;
+  const auto note = [&] { states.push_back(nameOf(SwitcherCore::switchState())); };
+  note();
+  desktop.press(kCommandTab);
+  note();
+  desktop.advance(milliseconds(40));
+  note();
+  desktop.release(kCommandTab);
+  desktop.holdModifiers(0);
+  note();
+  switchWith(modifier::Command, kCommandTab);
+  note();
+  desktop.press(kCommandTab);
+  fake.panels.created.front()->pressKey(keycode::Escape);
+  note();
+  SwitcherCore::hidePanels(false);  // Command-Escape
+  note();
+  EXPECT_THAT(states, ElementsAre("idle", "pressed", "shown", "idle", "idle", "pressed", "idle"));
+}
+
+TEST(SwitchStateTable, HoldsTheMovesOfOneSwitchAndNoOthers) {
+  using S = SwitchState;
+  using E = SwitchEvent;
+  struct Case {
+    S from;
+    E event;
+    std::optional<S> to;
+  };
+  const Case cases[] = {
+      {S::Idle, E::FirstPress, S::Pressed},
+      {S::Pressed, E::PanelsShown, S::Shown},
+      {S::Shown, E::Released, S::Activating},
+      {S::Activating, E::Activated, S::Idle},
+      {S::Shown, E::EditColumns, S::EditingColumns},
+      {S::EditingColumns, E::Released, std::nullopt},
+      {S::EditingColumns, E::ColumnsClosed, S::Shown},
+      {S::EditingColumns, E::Hidden, S::Idle},
+      {S::Shown, E::FirstPress, std::nullopt},
+      {S::Activating, E::Hidden, std::nullopt},
+      {S::Idle, E::PanelsShown, std::nullopt},
+      {S::Idle, E::Hidden, S::Idle},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nextSwitchState(c.from, c.event), c.to) << nameOf(c.from) << " on " << nameOf(c.event);
+  }
+}
+
 }  // namespace
 }  // namespace hv

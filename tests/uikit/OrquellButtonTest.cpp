@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,9 +134,9 @@ TEST_F(OrquellButtonTest, LabelDecidesTheSizeAndTakesTheStylesColourInEveryState
 }
 
 TEST_F(OrquellButtonTest, PrimaryPaintsItsGradientInsideTheBorder) {
-  auto* primary = makeButton(Type::Primary, [] {});
-  auto* disabled = makeButton(
-      Type::Primary, [] {}, true);
+  std::unique_ptr<OrquellButton> primary(makeButton(Type::Primary, [] {}));
+  std::unique_ptr<OrquellButton> disabled(makeButton(
+      Type::Primary, [] {}, true));
   primary->setFixedSize(144, 37);
   disabled->setFixedSize(144, 37);
   const QImage image = primary->grab().toImage();

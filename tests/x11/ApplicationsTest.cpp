@@ -21,6 +21,7 @@ class ApplicationsTest : public ::testing::Test {
   ClientWindow window(xcb_window_t id, Pid pid, std::string machine, std::string windowClass) {
     ClientWindow c;
     c.window = id;
+    c.clientBase = id & ~0xFFu;  // one X client per 0x100 windows here
     c.reportedPid = pid;
     c.machine = std::move(machine);
     c.instance = windowClass;
@@ -81,13 +82,41 @@ TEST_F(ApplicationsTest, RemoteOrPidlessWindowsNeverClaimALocalProcess) {
   EXPECT_EQ(ownerOf(remote, "here"), apps[1].info.processIdentifier);  // the same number every time
 }
 
-TEST_F(ApplicationsTest, OurOwnWindowsAreLeftOut) {
-  ClientWindow panel = window(0x500, 4242, "here", "Foreign");
+// The server's word on the process beats what a window says; without either, the windows of one X
+// client are one application, whatever classes its top-levels carry (as Tk gives them).
+TEST_F(ApplicationsTest, WindowsGroupByTheServersProcessElseByTheirXClient) {
+  ClientWindow lying = window(0x100, 77, "here", "XTerm");
+  lying.serverPid = 10;
+  std::vector<ClientWindow> tk;
+  for (const char* cls : {"Main", "Toplevel", "Dialog"}) {
+    ClientWindow w = window(0x600 + tk.size(), 0, "", cls);
+    w.reportedPid.reset();
+    tk.push_back(w);
+  }
+  ClientWindow otherClient = tk[0];
+  otherClient.window = otherClient.clientBase = 0x700;
+  const auto apps = group({lying, window(0x101, 10, "here", "XTerm"), tk[0], tk[1], tk[2], otherClient});
+  ASSERT_EQ(apps.size(), 3u);
+  EXPECT_EQ(apps[0].info.processIdentifier, 10);
+  EXPECT_EQ(apps[0].windows, (std::vector<xcb_window_t>{0x100, 0x101}));
+  EXPECT_EQ(apps[1].windows, (std::vector<xcb_window_t>{0x600, 0x601, 0x602}));
+  EXPECT_LT(apps[1].info.processIdentifier, 0);
+  EXPECT_EQ(apps[2].windows, std::vector<xcb_window_t>{0x700});
+}
+
+TEST_F(ApplicationsTest, OnlyOurPanelsAreLeftOutAndTheDesktopsOwnerIsMarked) {
+  ClientWindow panel = window(0x500, kOwnPid, "here", "halverdine");
   panel.panel = true;
-  const auto apps =
-      group({window(0x100, kOwnPid, "here", "halverdine"), panel, window(0x200, 20, "here", "Other")});
-  ASSERT_EQ(apps.size(), 1u);
-  EXPECT_EQ(apps[0].info.processIdentifier, 20);
+  ClientWindow desktop = window(0x300, 30, "here", "Files");
+  desktop.types = {atoms.NET_WM_WINDOW_TYPE_DESKTOP};
+  const auto apps = group({window(0x100, kOwnPid, "here", "halverdine"), panel,
+                           window(0x200, 20, "here", "Other"), desktop, window(0x301, 30, "here", "Files")});
+  ASSERT_EQ(apps.size(), 3u);
+  EXPECT_EQ(apps[0].info.processIdentifier, kOwnPid) << "the editor or the onboarding, while shown";
+  EXPECT_EQ(apps[0].windows, std::vector<xcb_window_t>{0x100});
+  EXPECT_FALSE(apps[1].info.drawsDesktop);
+  EXPECT_TRUE(apps[2].info.drawsDesktop);
+  EXPECT_EQ(apps[2].info.activationPolicy, ActivationPolicy::Regular) << "its file windows are regular";
 }
 
 TEST_F(ApplicationsTest, LevelsAndPolicyFollowTheWindowTypes) {

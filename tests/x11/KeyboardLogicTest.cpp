@@ -52,6 +52,41 @@ TEST(KeyMappingTest, ShortcutsAreNamedForPeople) {
   EXPECT_EQ(shortcutName({keycode::Section, carbon::Command}), "Super+§");
 }
 
+// A server map of two keys per modifier, as a layout with the Win keys sending Hyper sets it: Mod4 holds
+// 133 (Hyper_L) and 134, Mod1 holds 64 (Alt_L) and 205 (Meta); Mod2 is NumLock.
+TEST(KeyMappingTest, ModifierKeysComeFromTheServersMapNotFromKeysyms) {
+  const xcb_keycode_t map[] = {50, 62, 66, 0, 37, 105, 64, 205, 77, 0, 0, 0, 133, 134, 92, 0};
+  const ModifierMasks masks;
+  const ModifierKeys keys = modifierKeysOfMap(map, 2, masks);
+  const ModifierKeys expected{{50, modifier::Shift},    {62, modifier::Shift},   {37, modifier::Control},
+                              {105, modifier::Control}, {64, modifier::Option},  {205, modifier::Option},
+                              {133, modifier::Command}, {134, modifier::Command}};
+  EXPECT_EQ(keys, expected);
+
+  ModifierMasks moved;  // Super on Mod3 on this server
+  moved.command = XCB_MOD_MASK_3;
+  EXPECT_EQ(modifierKeysOfMap(map, 2, moved).count(133), 0u);
+  EXPECT_EQ(modifierKeysOfMap(map, 2, moved).count(92), 0u) << "Mod3's row is empty but for 0";
+
+  struct Case {
+    std::uint16_t state;
+    xcb_keycode_t key;
+    bool pressed;
+    ModifierFlags after;
+  };
+  const Case cases[] = {
+      {XCB_MOD_MASK_4, 133, false, 0},                                      // the Hyper key let go
+      {XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT, 62, false, modifier::Command},  // Shift let go
+      {XCB_MOD_MASK_1, 23, true, modifier::Option},                         // Tab under Alt
+      {0, 23, true, 0},                                                     // Tab with nothing held
+      {XCB_MOD_MASK_4, 50, true, modifier::Command | modifier::Shift},      // Shift pressed
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(flagsAfterKey(c.state, c.key, c.pressed, masks, keys), c.after)
+        << "state " << c.state << " key " << int(c.key) << (c.pressed ? " down" : " up");
+  }
+}
+
 // Records what the filter lets through, as "+k" for a press and "-k" for a release.
 class AutoRepeatFilterTest : public ::testing::Test {
  protected:

@@ -22,8 +22,8 @@ namespace {
 
 const QString& privateDesktop() {
   static const QString root = [] {
-    auto* dir = new QTemporaryDir;  // lives as long as the test program
-    const QString path = dir->path();
+    static QTemporaryDir dir;  // as long as the test program
+    const QString path = dir.path();
     for (const char* folder : {"/data/applications", "/config", "/system"}) QDir().mkpath(path + folder);
     qputenv("XDG_DATA_HOME", (path + "/data").toUtf8());
     // The system's data stays visible for its database of file types.

@@ -32,6 +32,16 @@ class X11BackendTest : public e2e::XTest {
 
   Platform& p() { return platform->platform(); }
 
+  // Records every change of the modifier monitor's global and local flags while the result lives.
+  Cancellables recordModifierFlags(std::vector<ModifierFlags>& global, std::vector<ModifierFlags>& local) {
+    Cancellables subscriptions;
+    subscriptions.push_back(
+        p().modifiers.globalFlagsChanged.connect([&global](ModifierFlags f) { global.push_back(f); }));
+    subscriptions.push_back(
+        p().modifiers.localFlagsChanged.connect([&local](ModifierFlags f) { local.push_back(f); }));
+    return subscriptions;
+  }
+
   std::optional<WindowInfo> listed(WindowNumber window) {
     for (const auto& info : p().windowServer.windowList(false).value_or(std::vector<WindowInfo>{})) {
       if (info.number == window) return info;
@@ -291,11 +301,7 @@ TEST_F(X11BackendTest, AModifierReleaseNeverOvertakesTheHotkeyPressedBeforeIt) {
 TEST_F(X11BackendTest, ModifierReleasesAreSeenWhateverHasTheKeyboard) {
   ASSERT_TRUE(x->startXterm("focused"));
   std::vector<ModifierFlags> global, local;
-  Cancellables subscriptions;
-  subscriptions.push_back(
-      p().modifiers.globalFlagsChanged.connect([&](ModifierFlags f) { global.push_back(f); }));
-  subscriptions.push_back(
-      p().modifiers.localFlagsChanged.connect([&](ModifierFlags f) { local.push_back(f); }));
+  Cancellables subscriptions = recordModifierFlags(global, local);
 
   x->run({"xdotool", "keydown", "super"});
   EXPECT_TRUE(waitUntil([&] { return global == std::vector<ModifierFlags>{modifier::Command}; }));
@@ -320,6 +326,63 @@ TEST_F(X11BackendTest, ModifierReleasesAreSeenWhateverHasTheKeyboard) {
   EXPECT_EQ(global.size(), 4u);
   platform->keyGrabber().ungrabKeyboard();
   EXPECT_FALSE(platform->keyGrabber().keyboardGrabbed());
+}
+
+// A layout whose Win key sends Hyper on Mod4 (altwin:hyper_win): no keysym says Super, yet it is the
+// key the hotkeys are grabbed with, so it is Command, for the monitor and under the panel's grab.
+TEST_F(X11BackendTest, TheKeyOnTheCommandModifierIsCommandWhateverItsKeysym) {
+  ASSERT_TRUE(x->startXterm("focused"));
+  std::vector<ModifierFlags> global, local;
+  Cancellables subscriptions = recordModifierFlags(global, local);
+  x->run({"setxkbmap", "-option", "altwin:hyper_win"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  e2e::waitUntil([] { return false; }, std::chrono::milliseconds(200));  // the mapping change read
+
+  x->run({"xdotool", "keydown", "Hyper_L"});
+  EXPECT_TRUE(waitUntil([&] { return global == std::vector<ModifierFlags>{modifier::Command}; }));
+  EXPECT_EQ(p().modifiers.currentFlags(), modifier::Command);
+  x->run({"xdotool", "keyup", "Hyper_L"});
+  EXPECT_TRUE(waitUntil([&] { return global.size() == 2 && global.back() == 0; }));
+  EXPECT_EQ(p().modifiers.currentFlags(), 0u);
+
+  std::vector<std::pair<int, ModifierFlags>> keys;
+  auto keySubscription = platform->keyGrabber().keyboardKeyDown.connect(
+      [&](int key, ModifierFlags flags) { keys.emplace_back(key, flags); });
+  ASSERT_TRUE(platform->keyGrabber().grabKeyboard());
+  x->run({"xdotool", "keydown", "Hyper_L", "key", "Left", "keyup", "Hyper_L"});
+  EXPECT_TRUE(waitUntil([&] { return keys.size() == 1 && local.size() == 2; })) << local.size();
+  EXPECT_EQ(keys, (std::vector<std::pair<int, ModifierFlags>>{{keycode::LeftArrow, modifier::Command}}));
+  EXPECT_EQ(local, (std::vector<ModifierFlags>{modifier::Command, 0}));
+  platform->keyGrabber().ungrabKeyboard();
+}
+
+// A window manager that binds the Super key alone holds the keyboard from the press of Super until its
+// release: our grab of Super+Tab succeeds, yet the press never comes. That is said once, not never.
+TEST_F(X11BackendTest, AHotkeyThatAnotherProgramTakesFirstIsReportedOnce) {
+  ASSERT_TRUE(x->startXterm("focused"));
+  std::vector<std::pair<int, bool>> events;
+  auto subscription = p().keys.keyEvent.connect([&](int id, bool down) { events.emplace_back(id, down); });
+  ASSERT_TRUE(p().keys.grab(1, {keycode::Tab, carbon::Command}));
+  const std::string taken = "Super+Tab was pressed but never reached Halverdine";
+
+  ::testing::internal::CaptureStderr();
+  x->run({"xdotool", "keydown", "super", "key", "Tab", "keyup", "super"});
+  EXPECT_TRUE(waitUntil([&] { return events.size() == 2; }));
+  e2e::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find(taken), std::string::npos)
+      << "delivered: nothing said";
+
+  e2e::XClient windowManager;
+  ASSERT_TRUE(windowManager.grabKey(0xffeb /* Super_L */, 0));
+  events.clear();
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) x->run({"xdotool", "keydown", "super", "key", "Tab", "keyup", "super"});
+  e2e::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(events.empty());
+  const auto first = said.find(taken);
+  EXPECT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find(taken, first + 1), std::string::npos) << "once: " << said;
 }
 
 TEST_F(X11BackendTest, TerminateClosesTheWindowsPolitely) {
