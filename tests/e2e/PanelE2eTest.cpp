@@ -1,12 +1,17 @@
 // The switcher panel of the real program, as a person sees it on the screen: the applications' icons and
-// the selected application's previews on every monitor, the pointer's hover, clicks and drags, and the
-// desktop's light or dark look. Windows of hv-test-windows carry an icon of a colour nothing else shows,
+// the selected application's previews on every monitor, the pointer's hover, clicks and drags, the
+// column editor of each screen, the bookmark editor opened from the panel, and the desktop's light or dark
+// look. Windows of hv-test-windows carry an icon of a colour nothing else shows,
 // and each of their windows a background colour of its own; tests find cards and previews by them.
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <numeric>
 
 #include "model/BookmarkCoding.h"
 #include "model/SwitcherModel.h"
+#include "platform/PropertyList.h"
 #include "tests/e2e/ProgramFixture.h"
 #include "tests/e2e/TestWindowIcon.h"
 
@@ -25,8 +30,12 @@ constexpr Rect kRight{800, 0, 800, 1000};
 constexpr Rect kAbove{0, 0, 1600, 720};
 constexpr Rect kLeftAbove{0, 0, 800, 720};
 constexpr Rect kRightAbove{800, 0, 800, 720};
-// The link tiles' colours of the sample bookmarks.
-constexpr std::uint32_t kTileColors[] = {0xFF8800, 0x2080FF, 0x20A050, 0xA040C0};
+// The link tiles' colours of the sample bookmarks, "Link 1" first.
+constexpr std::uint32_t kTileColors[] = {0xFF8800, 0x2080FF, 0x20A050, 0xA040C0,
+                                         0xD03030, 0x20B0B0, 0x808000};
+const std::vector<std::uint32_t> kFourTiles(kTileColors, kTileColors + 4);
+// The disc of a bookmark toolbar's buttons.
+constexpr std::uint32_t kToolbarButton = 0xF4F4F4;
 // A card icon at its smallest is about 40 x 40 pixels; a preview at least 60 x 40.
 constexpr int kIconPixels = 1000;
 constexpr int kPreviewPixels = 1000;
@@ -39,9 +48,11 @@ class PanelTest : public ProgramTest {
     ProgramTest::TearDown();
   }
 
-  void twoMonitors() {
-    x->run({"xrandr", "--setmonitor", "LEFT", "800/211x1000/265+0+0", "screen"});
-    x->run({"xrandr", "--setmonitor", "RIGHT", "800/211x1000/265+800+0", "none"});
+  // LEFT from x 0 to `leftWidth`, RIGHT from there to the screen's end.
+  void twoMonitors(int leftWidth = 800) {
+    const std::string left = std::to_string(leftWidth), right = std::to_string(1600 - leftWidth);
+    x->run({"xrandr", "--setmonitor", "LEFT", left + "/211x1000/265+0+0", "screen"});
+    x->run({"xrandr", "--setmonitor", "RIGHT", right + "/211x1000/265+" + left + "+0", "none"});
     ASSERT_NE(x->run({"xrandr", "--listmonitors"}).find("RIGHT"), std::string::npos);
   }
 
@@ -108,26 +119,66 @@ class PanelTest : public ProgramTest {
   void pointerTo(std::pair<int, int> at) {
     keys({"mousemove", std::to_string(at.first), std::to_string(at.second)});
   }
+  void clickAt(std::pair<int, int> at) {
+    keys({"mousemove", std::to_string(at.first), std::to_string(at.second), "click", "1"});
+  }
+  // Clicks at `at` until `done` holds: the panel takes clicks only a moment after it shows.
+  bool clickUntil(std::pair<int, int> at, const std::function<bool()>& done) {
+    return waitUntil([&] {
+      clickAt(at);
+      return waitUntil(done, 300ms);
+    });
+  }
+
+  void showSwitcher() { keys({"keydown", "super", "key", "Tab"}); }
+  // Escape, then Super let go: nothing is activated.
+  void closeSwitcher() {
+    keys({"key", "Escape", "keyup", "super"});
+    EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
+  }
+
+  // The shown panel whose window begins at `left`, and what it draws there (without a compositor the
+  // window is cut to it), in root coordinates.
+  std::optional<Rect> drawnPart(int left) {
+    for (const xcb_window_t panel : shownPanels()) {
+      const auto frame = client->geometry(panel);
+      if (!frame || frame->x != left) continue;
+      const std::string info = x->run({"xwininfo", "-shape", "-id", std::to_string(panel)});
+      const auto at = info.find("Window shape extents:");
+      Rect r;
+      if (at == std::string::npos || std::sscanf(info.c_str() + at, "Window shape extents: %dx%d+%d+%d",
+                                                 &r.width, &r.height, &r.x, &r.y) != 4)
+        return std::nullopt;
+      return Rect{frame->x + r.x, frame->y + r.y, r.width, r.height};
+    }
+    return std::nullopt;
+  }
   bool previewsShown(const Rect& area, std::initializer_list<int> windows) {
     return std::all_of(windows.begin(), windows.end(),
                        [&](int i) { return client->pixelsOfColor(area, windowColor(i)) >= kPreviewPixels; });
   }
 
-  std::vector<std::string> storedBookmarkNames() {
+  // The stored bookmarks as "<name> <link>".
+  std::vector<std::string> storedBookmarks() {
     PlistUserDefaults defaults(settingsFile);
     const auto data = defaults.dataValue(SwitcherModel::kBookmarksKey);
     const auto list = data ? bookmark_coding::decodeList(*data) : std::nullopt;
-    std::vector<std::string> names;
+    std::vector<std::string> bookmarks;
     if (list) {
-      for (const auto& b : *list) names.push_back(b->displayName);
+      for (const auto& b : *list) bookmarks.push_back(b->displayName + " " + b->link.value_or(""));
     }
+    return bookmarks;
+  }
+  std::vector<std::string> storedBookmarkNames() {
+    std::vector<std::string> names;
+    for (const std::string& b : storedBookmarks()) names.push_back(b.substr(0, b.rfind(' ')));
     return names;
   }
-  // The bookmarks' tiles on the screen, left to right, by their colours.
-  std::vector<std::uint32_t> tileOrder() {
+  // The bookmarks' tiles in `area`, left to right, by their colours.
+  std::vector<std::uint32_t> tileOrder(const Rect& area = kAbove) {
     std::vector<std::pair<int, std::uint32_t>> found;
     for (const std::uint32_t color : kTileColors) {
-      const auto runs = runsOfColor(kAbove, color);
+      const auto runs = runsOfColor(area, color);
       if (runs.size() == 1) found.emplace_back(runs.front().x, color);
     }
     std::sort(found.begin(), found.end());
@@ -135,18 +186,42 @@ class PanelTest : public ProgramTest {
     for (const auto& f : found) order.push_back(f.second);
     return order;
   }
-  // Four link bookmarks, "Link 1" to "Link 4", with the tiles' colours.
-  void storeLinks() {
+  // How many tiles the first row of the bookmarks grid in `area` holds.
+  int firstRowTiles(const Rect& area) {
+    std::vector<int> tops;
+    for (const std::uint32_t color : kTileColors) {
+      const auto runs = runsOfColor(area, color);
+      if (runs.size() == 1) tops.push_back(runs.front().y);
+    }
+    if (tops.empty()) return 0;
+    const int first = *std::min_element(tops.begin(), tops.end());
+    return int(std::count_if(tops.begin(), tops.end(), [&](int top) { return top < first + 20; }));
+  }
+  // `count` link bookmarks, "Link 1" onwards, with the tiles' colours.
+  void storeLinks(int count = 4) {
     PlistUserDefaults defaults(settingsFile);
     defaults.set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
     std::vector<BookmarkPtr> links;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < count; ++i) {
       const std::uint32_t c = kTileColors[i];
-      links.push_back(Bookmark::make(
-          BookmarkType::LinkType, "Link " + std::to_string(i + 1), "https://a.example", std::nullopt,
-          Color{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}));
+      links.push_back(
+          Bookmark::make(BookmarkType::LinkType, "Link " + std::to_string(i + 1),
+                         "https://" + std::to_string(i + 1) + ".example", std::nullopt,
+                         Color{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}));
     }
     defaults.set(SwitcherModel::kBookmarksKey, bookmark_coding::encodeList(links));
+  }
+  // The stored column counts, by display.
+  std::map<std::string, std::int64_t> storedColumns() {
+    std::map<std::string, std::int64_t> columns;
+    const auto data = PlistUserDefaults(settingsFile).dataValue(SwitcherModel::kHorizontalQuantityKey);
+    const auto parsed = data ? plist::parse(*data) : std::nullopt;
+    const auto* dict = parsed ? parsed->as<plist::Dictionary>() : nullptr;
+    if (dict) {
+      for (const auto& [display, count] : *dict)
+        if (const auto* n = count.as<std::int64_t>()) columns[display] = *n;
+    }
+    return columns;
   }
   // Mean brightness (0-255) of the area.
   double brightness(const Rect& area) {
@@ -158,6 +233,201 @@ class PanelTest : public ProgramTest {
   }
 };
 
+TEST_F(PanelTest, SuperTabShowsEveryMonitorTheApplicationsAndTheSelectedOnesPreviews) {
+  twoMonitors();
+  const auto trio = application("trio", 3, 40);
+  const auto solo = application("solo", 1, 900);
+  ASSERT_TRUE(activate(trio[0]) && activate(solo[0]));  // Super+Tab selects the trio
+  enableWindowSwitching();
+  start();
+
+  showSwitcher();
+  for (const Rect& monitor : {kLeftAbove, kRightAbove}) {
+    SCOPED_TRACE(monitor.x);
+    EXPECT_TRUE(waitUntil([&] { return iconsOn(monitor).size() == 2; }))
+        << iconsOn(monitor).size() << " application icons";
+    EXPECT_TRUE(waitUntil([&] { return previewsShown(monitor, {0, 1, 2}); }));
+  }
+  keys({"keyup", "super"});
+  EXPECT_TRUE(staysActive(trio[0]));
+}
+
+TEST_F(PanelTest, HoverSelectsAnApplicationAndAClickActivatesAnApplicationOrAWindow) {
+  const auto trio = application("trio", 3, 40);
+  const auto solo = application("solo", 1, 700);
+  const auto other = application("other", 1, 1000);
+  for (const auto w : {trio[0], solo[0], other[0]}) ASSERT_TRUE(activate(w));  // row: other, solo, trio
+  enableWindowSwitching();
+  start();
+
+  // Super+Tab selects "solo", whose one window shows no strip.
+  showSwitcher();
+  std::vector<Rect> cards;
+  ASSERT_TRUE(waitUntil([&] { return (cards = iconsOn(kAbove)).size() == 3; })) << cards.size() << " cards";
+  EXPECT_FALSE(previewsShown(kAbove, {0}));
+  // Pointing at the trio's card selects it, and with it its first window: its previews show.
+  pointerTo(centre(cards[2]));
+  EXPECT_TRUE(waitUntil([&] { return previewsShown(kAbove, {0, 1, 2}); }));
+  // A click on the first card brings that application forward and closes the switcher.
+  clickAt(centre(cards[0]));
+  EXPECT_TRUE(becomesActive(other[0]));
+  EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
+  keys({"keyup", "super"});
+  EXPECT_TRUE(staysActive(other[0]));
+
+  // A click on a window's preview brings that window forward.
+  ASSERT_TRUE(activate(trio[0]) && activate(solo[0]));  // Super+Tab selects the trio
+  showSwitcher();
+  std::vector<Rect> third;
+  ASSERT_TRUE(waitUntil([&] { return (third = runsOfColor(kAbove, windowColor(2))).size() == 1; }));
+  clickAt(centre(third.front()));
+  EXPECT_TRUE(becomesActive(trio[2]));
+  EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
+  keys({"keyup", "super"});
+  EXPECT_TRUE(staysActive(trio[2]));
+}
+
+TEST_F(PanelTest, TheColumnEditorChangesItsOwnScreenSavesItsDisplayOnlyAndCancelRestores) {
+  // LEFT takes 6 or 7 columns; RIGHT fits fewer than the editor's least, 6.
+  constexpr int kLeftWidth = 940;
+  twoMonitors(kLeftWidth);
+  storeLinks(7);
+  const auto solo = application("solo", 1, 40);
+  ASSERT_TRUE(activate(solo[0]));
+  start();
+  const Rect left{0, 0, kLeftWidth, 740}, right{kLeftWidth, 0, 1600 - kLeftWidth, 740};
+  // The editor of a screen lies centred, 106 above its bottom: Cancel, the slider, Save in one row.
+  const int row = 1000 - 106 - 24, editorLeft = (kLeftWidth - 506) / 2;
+  const std::pair<int, int> cancel{editorLeft + 54, row}, save{editorLeft + 506 - 54, row};
+  const std::pair<int, int> sliderStart{editorLeft + 145, row}, sliderEnd{editorLeft + 361, row};
+  // Shows the switcher and opens the left screen's column editor through the card's settings button.
+  const auto editLeftColumns = [&] {
+    showSwitcher();
+    std::optional<Rect> card;
+    ASSERT_TRUE(waitUntil([&] { return (card = drawnPart(0)).has_value(); }));
+    const std::pair<int, int> settings{card->x + 28, card->y + card->height - 28};
+    ASSERT_TRUE(clickUntil(settings, [&] {
+      const auto drawn = drawnPart(0);
+      return drawn && drawn->y + drawn->height > row;
+    })) << "no column editor";
+  };
+
+  showSwitcher();
+  EXPECT_TRUE(waitUntil([&] { return firstRowTiles(left) == 7 && firstRowTiles(right) == 4; }))
+      << firstRowTiles(left) << " and " << firstRowTiles(right) << " tiles in the first rows";
+  closeSwitcher();
+
+  // The slider changes the left screen's grid while it moves; Save stores the left display's count
+  // alone and ends editing on both screens.
+  editLeftColumns();
+  const int rightEditing = firstRowTiles(right);
+  clickAt(sliderStart);
+  EXPECT_TRUE(waitUntil([&] { return firstRowTiles(left) == 6; })) << firstRowTiles(left);
+  EXPECT_EQ(firstRowTiles(right), rightEditing);
+  EXPECT_TRUE(storedColumns().empty());
+  clickAt(save);
+  EXPECT_TRUE(waitUntil([&] { return storedColumns().size() == 1; }));
+  EXPECT_EQ(storedColumns().begin()->second, 6);
+  EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
+  keys({"keyup", "super"});
+
+  // Cancel puts back the stored count and stores nothing.
+  editLeftColumns();
+  clickAt(sliderEnd);
+  EXPECT_TRUE(waitUntil([&] { return firstRowTiles(left) == 7; })) << firstRowTiles(left);
+  clickAt(cancel);
+  EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
+  keys({"keyup", "super"});
+  EXPECT_EQ(storedColumns().size(), 1u);
+  EXPECT_EQ(storedColumns().begin()->second, 6);
+
+  // The next showing: no editor on either screen, the saved count on the left.
+  showSwitcher();
+  EXPECT_TRUE(waitUntil([&] { return firstRowTiles(left) == 6 && firstRowTiles(right) == 4; }));
+  for (const int screen : {0, kLeftWidth}) {
+    const auto drawn = drawnPart(screen);
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_LT(drawn->y + drawn->height, row - 60) << "an editor still shows on the screen at " << screen;
+  }
+  closeSwitcher();
+}
+
+TEST_F(PanelTest, TheAddTileOpensTheEditorAndACardsEditButtonRenamesOrDeletesItsBookmark) {
+  PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
+  const auto solo = application("solo", 1, 40);
+  ASSERT_TRUE(activate(solo[0]));
+  pid_t pid = start();
+  const auto editor = [&] {
+    const auto found = x->windowsNamed("Bookmark editor");
+    return found.empty() ? 0ul : found.front();
+  };
+  // A click into the editor's client area.
+  const auto clickInEditor = [&](int cx, int cy) {
+    keys({"mousemove", "--window", std::to_string(editor()), std::to_string(cx), std::to_string(cy), "click",
+          "1"});
+  };
+
+  // Without bookmarks the panel shows the large add tile (drawn white) in the middle of its card.
+  showSwitcher();
+  std::optional<Rect> card;
+  ASSERT_TRUE(waitUntil([&] { return (card = drawnPart(0)).has_value(); }));
+  std::vector<Rect> plus;
+  ASSERT_TRUE(waitUntil([&] {
+    plus = runsOfColor({card->x, card->y + card->height / 3, card->width, card->height / 2}, 0xFFFFFF);
+    return !plus.empty();
+  }));
+  ASSERT_TRUE(clickUntil(centre(plus.front()), [&] { return editor() != 0; })) << errors(pid);
+  EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
+  keys({"keyup", "super"});
+  EXPECT_TRUE(staysActive(editor()));
+  keys({"key", "Escape"});
+  ASSERT_TRUE(waitUntil([&] { return editor() == 0; }));
+  x->stop(pid);
+
+  // Four bookmarks; the first card's edit button (top right, once the pointer rests on the card).
+  storeLinks();
+  pid = start();
+  const auto editFirstBookmark = [&] {
+    showSwitcher();
+    ASSERT_TRUE(waitUntil([&] { return !tileOrder().empty(); }));
+    const Rect tile = runsOfColor(kAbove, tileOrder().front()).front();
+    // The toolbar comes a moment after the pointer moved on the card; its edit button, a light disc,
+    // sits on the tile's top right corner.
+    const Rect corner{tile.x + tile.width - 22, tile.y - 18, 40, 40};
+    int nudge = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          pointerTo({centre(tile).first + nudge, centre(tile).second});
+          nudge = nudge ? 0 : 2;
+          return waitUntil([&] { return client->pixelsOfColor(corner, kToolbarButton) > 100; }, 1500ms);
+        },
+        10s))
+        << "no toolbar";
+    clickAt({tile.x + tile.width - 2, tile.y + 2});
+    ASSERT_TRUE(waitUntil([&] { return editor() != 0; }));
+    keys({"keyup", "super"});
+    ASSERT_TRUE(staysActive(editor()));
+  };
+
+  // Edit, a new name, Save: stored in place, the others kept.
+  editFirstBookmark();
+  clickInEditor(266, 282);
+  keys({"key", "ctrl+a", "type", "--delay", "20", "Renamed"});
+  clickInEditor(267, 361);
+  const std::vector<std::string> renamed{"Renamed https://1.example", "Link 2 https://2.example",
+                                         "Link 3 https://3.example", "Link 4 https://4.example"};
+  EXPECT_TRUE(waitUntil([&] { return storedBookmarks() == renamed; }))
+      << storedBookmarks().size() << " stored";
+  keys({"key", "Escape"});
+  ASSERT_TRUE(waitUntil([&] { return editor() == 0; }));
+
+  // Edit, Delete: gone, the others kept.
+  editFirstBookmark();
+  clickInEditor(40, 409);
+  const std::vector<std::string> rest(renamed.begin() + 1, renamed.end());
+  EXPECT_TRUE(waitUntil([&] { return storedBookmarks() == rest; })) << storedBookmarks().size();
+}
+
 TEST_F(PanelTest, ADraggedBookmarkKeepsItsNewPlaceInTheSettingsAndAfterARestart) {
   storeLinks();
   const auto window = application("solo", 1, 40);
@@ -165,8 +435,7 @@ TEST_F(PanelTest, ADraggedBookmarkKeepsItsNewPlaceInTheSettingsAndAfterARestart)
   pid_t pid = start();
 
   keys({"keydown", "super", "key", "Tab"});
-  const std::vector<std::uint32_t> initial(std::begin(kTileColors), std::end(kTileColors));
-  ASSERT_TRUE(waitUntil([&] { return tileOrder() == initial; })) << tileOrder().size() << " tiles";
+  ASSERT_TRUE(waitUntil([&] { return tileOrder() == kFourTiles; })) << tileOrder().size() << " tiles";
   const auto from = centre(runsOfColor(kAbove, kTileColors[0]).front());
   const auto to = centre(runsOfColor(kAbove, kTileColors[3]).front());
   pointerTo(from);
@@ -195,11 +464,10 @@ TEST_F(PanelTest, ThePanelTurnsDarkWhenTheDesktopDoes) {
   ASSERT_TRUE(activate(window[0]));
   start();
   const std::string conf = x->folder() + "/xsettingsd.conf";
-  const std::vector<std::uint32_t> tiles(std::begin(kTileColors), std::end(kTileColors));
   // The brightness of the screen while the panel shows, once its tiles are drawn.
   const auto showingBrightness = [&] {
     keys({"keydown", "super", "key", "Tab"});
-    EXPECT_TRUE(waitUntil([&] { return tileOrder() == tiles; }));
+    EXPECT_TRUE(waitUntil([&] { return tileOrder() == kFourTiles; }));
     const double level = brightness(kAbove);
     keys({"key", "Escape", "keyup", "super"});
     EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
