@@ -35,6 +35,7 @@ int runHalverdine(Platform& platform, const std::function<void()>& didLaunch,
   }
   SwitcherCore::resetShared();
   Models::resetShared();
+  Platform::install(nullptr);
   return status;
 }
 
