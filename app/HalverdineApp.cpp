@@ -33,6 +33,7 @@ int runHalverdine(Platform& platform, const std::function<void()>& didLaunch) {
   }
   SwitcherCore::resetShared();
   Models::resetShared();
+  Platform::install(nullptr);
   return status;
 }
 

@@ -48,6 +48,11 @@ class WindowServer {
   virtual std::optional<std::string> windowOwnerName(WindowNumber window) const = 0;
   // A snapshot of the window's content; none when it cannot be captured (unmapped, gone).
   virtual std::optional<QImage> captureWindow(WindowNumber window) const = 0;
+  // Snapshots of several windows at once, each at most `maxHeight` pixels high (its aspect kept), in the
+  // order given. A backend that can scale before the transfer and keep several requests in flight does;
+  // this one takes them one after the other.
+  virtual std::vector<std::optional<QImage>> captureWindows(const std::vector<WindowNumber>& windows,
+                                                            int maxHeight) const;
 
   // The desktop's own application-switcher keys (1 and 2), off while the program runs.
   virtual void setSymbolicHotKeyEnabled(int hotKey, bool enabled) = 0;

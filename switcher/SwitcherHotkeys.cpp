@@ -104,6 +104,9 @@ void SwitcherCore::onHotkeyDown(const char* name, const std::function<void()>& m
   }
   shared().switchModifier_ = switchModifierOf(hotkeys().shortcut(name).value_or(Shortcut{}));
   refreshWindowList();
+  // From what the desktop knows now, so that a window opened just before the press can be activated at
+  // its release.
+  loadWindowsAXUI(std::nullopt);
   reloadApplicationsAndShow(move);
   // The first move may have ended the switch already (Option-Tab with one window).
   if (model().visible()) startModifierPoll();

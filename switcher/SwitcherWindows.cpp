@@ -147,9 +147,14 @@ std::vector<RunningWindow> SwitcherCore::captureWindowPreviews(const std::vector
         std::find(currentSpaces.begin(), currentSpaces.end(), w.space) != currentSpaces.end();
     (isShown ? shown : others).push_back(w);
   }
+  std::vector<WindowNumber> numbers;
+  numbers.reserve(shown.size());
+  for (const RunningWindow& w : shown) numbers.push_back(w.windowNumber);
+  std::vector<std::optional<QImage>> images = server.captureWindows(numbers, int(kPreviewHeight));
   std::vector<RunningWindow> result;
   result.reserve(windows.size());
-  for (const RunningWindow& w : shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const RunningWindow& w = shown[i];
     auto title = windowTitle(server, w.windowNumber);
     if (!title) continue;  // gone meanwhile
     RunningWindow fresh;
@@ -157,7 +162,7 @@ std::vector<RunningWindow> SwitcherCore::captureWindowPreviews(const std::vector
     fresh.title = std::move(*title);
     fresh.owner = w.owner;
     fresh.space = w.space;
-    if (auto image = server.captureWindow(w.windowNumber)) fresh.image = downscaled(*image, kPreviewHeight);
+    if (images[i]) fresh.image = downscaled(*images[i], kPreviewHeight);
     result.push_back(std::move(fresh));
   }
   result.insert(result.end(), others.begin(), others.end());

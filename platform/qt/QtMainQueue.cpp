@@ -1,7 +1,6 @@
 #include "platform/qt/QtMainQueue.h"
 
 #include <QMetaObject>
-#include <QThreadPool>
 #include <QTimer>
 
 namespace hv {
@@ -42,8 +41,22 @@ TimePoint QtMainQueue::now() const {
   return std::chrono::steady_clock::now();
 }
 
+QtBackgroundQueue::QtBackgroundQueue() {
+  pool_.setMaxThreadCount(kMaxThreads);
+  pool_.setExpiryTimeout(10000);
+}
+
+QtBackgroundQueue::~QtBackgroundQueue() {
+  finish();
+}
+
 void QtBackgroundQueue::async(std::function<void()> work) {
-  QThreadPool::globalInstance()->start(std::move(work));
+  pool_.start(std::move(work));
+}
+
+void QtBackgroundQueue::finish() {
+  pool_.clear();
+  pool_.waitForDone();
 }
 
 }  // namespace hv

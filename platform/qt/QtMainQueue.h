@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
 
 #include "platform/MainQueue.h"
 
@@ -20,10 +21,21 @@ class QtMainQueue : public MainQueue {
   QObject context_;
 };
 
-// Background work on Qt's global thread pool.
+// Background work on a pool of its own, so that its owner can wait for every job before it frees what the
+// jobs use. A few threads at most; an idle thread ends after a while and its memory goes back.
 class QtBackgroundQueue : public BackgroundQueue {
  public:
+  static constexpr int kMaxThreads = 2;
+
+  QtBackgroundQueue();
+  // Waits for the jobs that run and drops those not yet begun.
+  ~QtBackgroundQueue() override;
   void async(std::function<void()> work) override;
+  // Drops the jobs not yet begun and waits for the running ones.
+  void finish();
+
+ private:
+  QThreadPool pool_;
 };
 
 }  // namespace hv

@@ -10,7 +10,6 @@
 namespace hv::x11 {
 namespace {
 
-constexpr std::uint32_t kMaxWindows = 1 << 16;
 constexpr std::uint32_t kMaxAtoms = 64;
 constexpr std::uint32_t kMaxTextWords = 1024;  // 4 KiB of text before it is capped anyway
 constexpr std::size_t kMaxNameLength = 256;
@@ -67,6 +66,7 @@ Pending request(const X11Connection& x, xcb_window_t w, unsigned fields) {
             x.property(w, a.NET_WM_STATE, kMaxAtoms),
             x.property(w, a.NET_WM_DESKTOP),
             x.property(w, a.HALVERDINE_PANEL),
+            {},
             {},
             {},
             {},
@@ -152,15 +152,7 @@ std::vector<ClientWindow> readClients(const X11Connection& x, const std::vector<
 }
 
 std::vector<xcb_window_t> rootWindowList(const X11Connection& x, xcb_atom_t property) {
-  return x.property(x.root(), property, kMaxWindows)
-      .words(XCB_ATOM_WINDOW)
-      .value_or(std::vector<xcb_window_t>{});
-}
-
-std::optional<std::uint32_t> rootCardinal(const X11Connection& x, xcb_atom_t property, xcb_atom_t type) {
-  const auto words = x.property(x.root(), property).words(type);
-  if (!words || words->size() != 1) return std::nullopt;
-  return (*words)[0];
+  return x.property(x.root(), property, 1 << 16).words(XCB_ATOM_WINDOW).value_or(std::vector<xcb_window_t>{});
 }
 
 bool isLocalMachine(const std::string& clientMachine, const std::string& hostName) {
@@ -188,23 +180,6 @@ int windowLevelOf(const ClientWindow& client, const Atoms& atoms) {
   if (type == atoms.NET_WM_WINDOW_TYPE_DESKTOP) return kDesktopLevel;
   if (type == atoms.NET_WM_WINDOW_TYPE_DOCK) return kDockLevel;
   return kOtherLevel;
-}
-
-}  // namespace hv::x11
-
-namespace hv::x11 {
-
-bool windowManagerSupports(const X11Connection& x, std::initializer_list<xcb_atom_t> required) {
-  const Atoms& a = x.atoms();
-  const auto check = rootCardinal(x, a.NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW);
-  if (!check || *check == XCB_NONE) return false;
-  const auto self = x.property(*check, a.NET_SUPPORTING_WM_CHECK).words(XCB_ATOM_WINDOW);
-  if (!self || self->size() != 1 || (*self)[0] != *check) return false;
-  const auto supported = x.property(x.root(), a.NET_SUPPORTED, 1024).words(XCB_ATOM_ATOM);
-  if (!supported) return false;
-  return std::all_of(required.begin(), required.end(), [&](xcb_atom_t atom) {
-    return std::find(supported->begin(), supported->end(), atom) != supported->end();
-  });
 }
 
 }  // namespace hv::x11

@@ -47,9 +47,6 @@ std::vector<ClientWindow> readClients(const X11Connection& x, const std::vector<
 
 // A root-window list property (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING); empty when missing.
 std::vector<xcb_window_t> rootWindowList(const X11Connection& x, xcb_atom_t property);
-// A root-window CARDINAL (or WINDOW) property.
-std::optional<std::uint32_t> rootCardinal(const X11Connection& x, xcb_atom_t property,
-                                          xcb_atom_t type = XCB_ATOM_CARDINAL);
 
 // Whether the client's machine name is this host (the short names are compared when one is qualified).
 bool isLocalMachine(const std::string& clientMachine, const std::string& hostName);
@@ -68,13 +65,5 @@ int windowLevelOf(const ClientWindow& client, const Atoms& atoms);
 
 // The sticky desktop value of _NET_WM_DESKTOP: the window is on every desktop.
 inline constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
-
-}  // namespace hv::x11
-
-namespace hv::x11 {
-
-// Whether an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK points to a live window that points to
-// itself) and lists every atom of `required` in _NET_SUPPORTED.
-bool windowManagerSupports(const X11Connection& x, std::initializer_list<xcb_atom_t> required);
 
 }  // namespace hv::x11

@@ -1,50 +1,291 @@
 #include "platform/x11/WindowCapture.h"
 
+#include <malloc.h>
 #include <xcb/composite.h>
+#include <xcb/render.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace hv::x11 {
 namespace {
 
 constexpr int kMaxSide = 16384;
 constexpr int kMaxTreeDepth = 32;
+// No snapshot sent over the socket holds more pixels than this (64 MiB), however large the window.
+constexpr std::int64_t kMaxArea = std::int64_t{4096} * 4096;
+// Once redirected, the clients repaint what was covered; a capture right after would show the cover.
+constexpr auto kRepaintTime = std::chrono::milliseconds(20);
 
 bool hostIsLittleEndian() {
   const std::uint16_t probe = 1;
   return *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
 }
 
+xcb_render_fixed_t fixed(double value) {
+  return static_cast<xcb_render_fixed_t>(std::lround(value * 65536));
+}
+
+// A request whose only answer would be an error: checked, and the error dropped, so that nothing of
+// this connection (which reads no events) piles up in its queue.
+void discard(xcb_connection_t* c, xcb_void_cookie_t cookie) {
+  xcb_discard_reply(c, cookie.sequence);
+}
+
+// The size a snapshot is sent at: at most `maxHeight` high with the window's aspect, whole pixels, and
+// never more than kMaxArea pixels.
+QSize scaledSize(int width, int height, int maxHeight) {
+  double scale = height > maxHeight ? double(maxHeight) / height : 1.0;
+  const double area = double(width) * height * scale * scale;
+  if (area > double(kMaxArea)) scale *= std::sqrt(double(kMaxArea) / area);
+  return QSize(std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale)));
+}
+
 }  // namespace
+
+struct WindowCapture::Target {
+  xcb_window_t window = XCB_NONE;
+  bool ok = false;
+  int width = 0, height = 0;
+  xcb_visualid_t visual = 0;
+  // The top-level ancestor (the window manager's frame) and the window's place in it.
+  xcb_window_t frame = XCB_NONE;
+  bool framed = false;
+  xcb_visualid_t frameVisual = 0;
+  int x = 0, y = 0;
+  QSize size;
+  std::optional<QImage> image;
+};
 
 WindowCapture::WindowCapture(X11Connection& x) : x_(x) {
   xcb_connection_t* c = x_.get();
-  const auto* extension = xcb_get_extension_data(c, &xcb_composite_id);
-  if (!extension || !extension->present) return;
-  auto version = reply(xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
-  if (!version || (version->major_version == 0 && version->minor_version < 2)) return;
-  // Automatic redirection lasts while this connection is open; another compositor's redirection is
-  // compatible with it.
+  const auto* composite = xcb_get_extension_data(c, &xcb_composite_id);
+  if (composite && composite->present) {
+    auto version = reply(xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
+    composite_ = version && (version->major_version > 0 || version->minor_version >= 2);
+  }
+  works_ = composite_;
+  if (!works_) {
+    auto image = reply(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_.root(), 0, 0, 1, 1, ~0u), nullptr));
+    works_ = image && toImage(image.get(), 1, 1).has_value();
+  }
+  const auto* render = xcb_get_extension_data(c, &xcb_render_id);
+  if (!render || !render->present) return;
+  auto version = reply(xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr));
+  auto formats = reply(xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
+  if (!version || (version->major_version == 0 && version->minor_version < 6) || !formats) return;
+  for (auto f = xcb_render_query_pict_formats_formats_iterator(formats.get()); f.rem;
+       xcb_render_pictforminfo_next(&f)) {
+    const auto& d = f.data->direct;
+    if (f.data->type == XCB_RENDER_PICT_TYPE_DIRECT && f.data->depth == 24 && d.red_shift == 16 &&
+        d.green_shift == 8 && d.blue_shift == 0 && d.red_mask == 0xFF && d.green_mask == 0xFF &&
+        d.blue_mask == 0xFF && d.alpha_mask == 0)
+      rgb24_ = f.data->id;
+  }
+  for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem;
+       xcb_render_pictscreen_next(&s)) {
+    for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d)) {
+      for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v))
+        visualFormats_.emplace_back(v.data->visual, v.data->format);
+    }
+  }
+  render_ = rgb24_ != 0;
+}
+
+WindowCapture::~WindowCapture() {
+  std::lock_guard lock(mutex_);
+  unredirect();
+}
+
+std::uint32_t WindowCapture::pictFormat(xcb_visualid_t visual) const {
+  for (const auto& [v, format] : visualFormats_) {
+    if (v == visual) return format;
+  }
+  return 0;
+}
+
+void WindowCapture::release() {
+  releaseWanted_ = true;
+  // A capture under way ends the redirection itself when it is done.
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  releaseWanted_ = false;
+  unredirect();
+}
+
+bool WindowCapture::redirect() const {
+  if (redirected_ || !composite_) return false;
+  xcb_connection_t* c = x_.get();
+  // Automatic redirection is compatible with a compositor's own; the server keeps drawing the screen.
   auto error = reply(xcb_request_check(
       c, xcb_composite_redirect_subwindows_checked(c, x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
-  composite_ = !error;
+  redirected_ = !error;
+  return redirected_;
 }
 
-bool WindowCapture::works() const {
-  if (composite_) return true;
-  std::lock_guard lock(mutex_);
-  return readImage(x_.root(), 0, 0, 1, 1, x_.screen().root_visual).has_value();
-}
-
-xcb_window_t WindowCapture::frameOf(xcb_window_t window) const {
+void WindowCapture::unredirect() const {
+  if (!redirected_) return;
+  redirected_ = false;
   xcb_connection_t* c = x_.get();
-  for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
-    auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-    if (!tree) return XCB_NONE;
-    if (tree->parent == x_.root() || tree->parent == XCB_NONE) return window;
-    window = tree->parent;
+  discard(c, xcb_composite_unredirect_subwindows_checked(c, x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC));
+  xcb_flush(c);
+}
+
+std::optional<QImage> WindowCapture::capture(xcb_window_t window) const {
+  return std::move(capture(std::vector<xcb_window_t>{window}, kMaxSide).front());
+}
+
+std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_window_t>& windows,
+                                                          int maxHeight) const {
+  std::vector<std::optional<QImage>> images(windows.size());
+  if (windows.empty()) return images;
+  std::lock_guard lock(mutex_);
+  if (redirect()) std::this_thread::sleep_for(kRepaintTime);
+  xcb_connection_t* c = x_.get();
+  std::vector<Target> targets(windows.size());
+  std::vector<xcb_get_window_attributes_cookie_t> attributes;
+  std::vector<xcb_get_geometry_cookie_t> geometries;
+  for (const xcb_window_t window : windows) {
+    attributes.push_back(xcb_get_window_attributes(c, window));
+    geometries.push_back(xcb_get_geometry(c, window));
   }
-  return XCB_NONE;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    Target& t = targets[i];
+    t.window = windows[i];
+    auto a = reply(xcb_get_window_attributes_reply(c, attributes[i], nullptr));
+    auto g = reply(xcb_get_geometry_reply(c, geometries[i], nullptr));
+    if (!a || !g || a->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+    t.width = g->width;
+    t.height = g->height;
+    t.visual = a->visual;
+    t.ok = t.width > 0 && t.height > 0 && t.width <= kMaxSide && t.height <= kMaxSide;
+    t.size = scaledSize(t.width, t.height, maxHeight);
+  }
+  if (render_) {
+    if (redirected_) locateFrames(targets);
+    renderScaled(targets);
+  } else {
+    readDirect(targets);
+  }
+  if (releaseWanted_.exchange(false)) unredirect();
+  for (std::size_t i = 0; i < targets.size(); ++i) images[i] = std::move(targets[i].image);
+  // The transfers' buffers go back to the system rather than stay with this thread's heap.
+  ::malloc_trim(0);
+  return images;
+}
+
+// Each window's top-level ancestor, one level of the tree for all windows at a time.
+void WindowCapture::locateFrames(std::vector<Target>& targets) const {
+  xcb_connection_t* c = x_.get();
+  for (Target& t : targets) t.frame = t.window;
+  for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
+    std::vector<std::pair<Target*, xcb_query_tree_cookie_t>> asked;
+    for (Target& t : targets) {
+      if (t.ok && !t.framed) asked.emplace_back(&t, xcb_query_tree(c, t.frame));
+    }
+    if (asked.empty()) break;
+    for (auto& [t, cookie] : asked) {
+      auto tree = reply(xcb_query_tree_reply(c, cookie, nullptr));
+      if (!tree) {
+        t->ok = false;
+      } else if (tree->parent == x_.root() || tree->parent == XCB_NONE) {
+        t->framed = true;
+      } else {
+        t->frame = tree->parent;
+      }
+    }
+  }
+  std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_translate_coordinates_cookie_t>> asked;
+  for (Target& t : targets) {
+    asked.emplace_back(xcb_get_window_attributes(c, t.frame),
+                       xcb_translate_coordinates(c, t.window, t.frame, 0, 0));
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    Target& t = targets[i];
+    auto a = reply(xcb_get_window_attributes_reply(c, asked[i].first, nullptr));
+    auto offset = reply(xcb_translate_coordinates_reply(c, asked[i].second, nullptr));
+    if (!t.ok) continue;
+    if (!t.framed || !a || !offset) {
+      t.ok = false;
+      continue;
+    }
+    t.frameVisual = a->visual;
+    t.x = offset->dst_x;
+    t.y = offset->dst_y;
+  }
+}
+
+// Every window drawn scaled into a small pixmap of its own on the server, all requests sent before the
+// first image is read.
+void WindowCapture::renderScaled(std::vector<Target>& targets) const {
+  xcb_connection_t* c = x_.get();
+  const char filter[] = "good";
+  struct Pending {
+    Target* target;
+    xcb_get_image_cookie_t image;
+  };
+  std::vector<Pending> pending;
+  for (Target& t : targets) {
+    if (!t.ok) continue;
+    const bool fromFrame = t.framed;
+    const std::uint32_t format = pictFormat(fromFrame ? t.frameVisual : t.visual);
+    if (!format) continue;
+    xcb_drawable_t source = t.window;
+    xcb_pixmap_t named = XCB_NONE;
+    if (fromFrame) {
+      named = xcb_generate_id(c);
+      discard(c, xcb_composite_name_window_pixmap_checked(c, t.frame, named));
+      source = named;
+    }
+    const xcb_render_picture_t from = xcb_generate_id(c);
+    const std::uint32_t inferiors[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS};
+    discard(c, xcb_render_create_picture_checked(c, from, source, format, XCB_RENDER_CP_SUBWINDOW_MODE,
+                                                 inferiors));
+    const double sx = double(t.width) / t.size.width(), sy = double(t.height) / t.size.height();
+    const xcb_render_transform_t transform{
+        fixed(sx), 0, fixed(fromFrame ? t.x : 0), 0, fixed(sy), fixed(fromFrame ? t.y : 0), 0, 0, fixed(1)};
+    discard(c, xcb_render_set_picture_transform_checked(c, from, transform));
+    discard(c, xcb_render_set_picture_filter_checked(c, from, sizeof filter - 1, filter, 0, nullptr));
+    const xcb_pixmap_t small = xcb_generate_id(c);
+    discard(c, xcb_create_pixmap_checked(c, 24, small, x_.root(), std::uint16_t(t.size.width()),
+                                         std::uint16_t(t.size.height())));
+    const xcb_render_picture_t to = xcb_generate_id(c);
+    discard(c, xcb_render_create_picture_checked(c, to, small, rgb24_, 0, nullptr));
+    discard(c, xcb_render_composite_checked(c, XCB_RENDER_PICT_OP_SRC, from, XCB_NONE, to, 0, 0, 0, 0, 0, 0,
+                                            std::uint16_t(t.size.width()), std::uint16_t(t.size.height())));
+    pending.push_back(
+        {&t, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, small, 0, 0, std::uint16_t(t.size.width()),
+                           std::uint16_t(t.size.height()), ~0u)});
+    discard(c, xcb_render_free_picture_checked(c, to));
+    discard(c, xcb_render_free_picture_checked(c, from));
+    discard(c, xcb_free_pixmap_checked(c, small));
+    if (named != XCB_NONE) discard(c, xcb_free_pixmap_checked(c, named));
+  }
+  for (Pending& p : pending) {
+    auto image = reply(xcb_get_image_reply(c, p.image, nullptr));
+    if (image) p.target->image = toImage(image.get(), p.target->size.width(), p.target->size.height());
+  }
+  xcb_flush(c);
+}
+
+// Without Render: each window read at its own size (bounded in area), then scaled here.
+void WindowCapture::readDirect(std::vector<Target>& targets) const {
+  xcb_connection_t* c = x_.get();
+  std::vector<std::pair<Target*, xcb_get_image_cookie_t>> pending;
+  for (Target& t : targets) {
+    if (!t.ok || std::int64_t(t.width) * t.height > kMaxArea || !isPlainTrueColor(t.visual, 24)) continue;
+    pending.emplace_back(&t, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, t.window, 0, 0,
+                                           std::uint16_t(t.width), std::uint16_t(t.height), ~0u));
+  }
+  for (auto& [t, cookie] : pending) {
+    auto image = reply(xcb_get_image_reply(c, cookie, nullptr));
+    if (image) t->image = toImage(image.get(), t->width, t->height);
+    if (t->image && t->image->size() != t->size)
+      t->image = t->image->scaled(t->size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
 }
 
 bool WindowCapture::isPlainTrueColor(xcb_visualid_t visual, std::uint8_t depth) const {
@@ -58,18 +299,10 @@ bool WindowCapture::isPlainTrueColor(xcb_visualid_t visual, std::uint8_t depth) 
   return false;
 }
 
-std::optional<QImage> WindowCapture::readImage(xcb_drawable_t drawable, int x, int y, int width, int height,
-                                               xcb_visualid_t visual) const {
-  xcb_connection_t* c = x_.get();
-  auto image = reply(
-      xcb_get_image_reply(c,
-                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<std::int16_t>(x),
-                                        static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
-                                        static_cast<std::uint16_t>(height), ~0u),
-                          nullptr));
-  if (!image || (image->depth != 24 && image->depth != 32)) return std::nullopt;
-  if (!isPlainTrueColor(visual, image->depth)) return std::nullopt;
-  const xcb_setup_t* setup = xcb_get_setup(c);
+// The pixels of a 24-bit image in the server's 32-bit pixel format, when it is the host's byte order.
+std::optional<QImage> WindowCapture::toImage(xcb_get_image_reply_t* image, int width, int height) const {
+  if (image->depth != 24) return std::nullopt;
+  const xcb_setup_t* setup = xcb_get_setup(x_.get());
   const bool nativeOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == hostIsLittleEndian();
   bool thirtyTwoBits = false;
   for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
@@ -77,45 +310,13 @@ std::optional<QImage> WindowCapture::readImage(xcb_drawable_t drawable, int x, i
   }
   const std::size_t stride = std::size_t(width) * 4;
   if (!nativeOrder || !thirtyTwoBits ||
-      std::size_t(xcb_get_image_data_length(image.get())) < stride * std::size_t(height))
+      std::size_t(xcb_get_image_data_length(image)) < stride * std::size_t(height))
     return std::nullopt;
-  QImage out(width, height, image->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  const std::uint8_t* data = xcb_get_image_data(image.get());
+  QImage out(width, height, QImage::Format_RGB32);
+  const std::uint8_t* data = xcb_get_image_data(image);
   for (int row = 0; row < height; ++row)
     std::memcpy(out.scanLine(row), data + stride * std::size_t(row), stride);
   return out;
-}
-
-std::optional<QImage> WindowCapture::capture(xcb_window_t window) const {
-  std::lock_guard lock(mutex_);
-  xcb_connection_t* c = x_.get();
-  auto attributes = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-  auto geometry = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-  if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
-  const int width = geometry->width, height = geometry->height;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
-
-  if (composite_) {
-    const xcb_window_t frame = frameOf(window);
-    if (frame == XCB_NONE) return std::nullopt;
-    auto offset =
-        reply(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, frame, 0, 0), nullptr));
-    auto frameAttributes =
-        reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, frame), nullptr));
-    const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    auto error = reply(xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, frame, pixmap)));
-    if (!error) {
-      std::optional<QImage> image;
-      if (offset && frameAttributes)
-        image = readImage(pixmap, offset->dst_x, offset->dst_y, width, height, frameAttributes->visual);
-      // Checked and discarded: nothing of this connection is left in its event queue.
-      xcb_discard_reply(c, xcb_free_pixmap_checked(c, pixmap).sequence);
-      xcb_flush(c);
-      if (image) return image;
-    }
-  }
-  // Without the frame's pixmap, the window itself (what is covered comes back black).
-  return readImage(window, 0, 0, width, height, attributes->visual);
 }
 
 }  // namespace hv::x11

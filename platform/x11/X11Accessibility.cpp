@@ -15,14 +15,14 @@ class Observation : public AXObservation {
 
 }  // namespace
 
-X11Accessibility::X11Accessibility(X11Desktop* desktop, X11Connection* worker, WindowCapture* capture,
-                                   LauncherBadges& badges)
-    : desktop_(desktop), worker_(worker), capture_(capture), badges_(badges) {}
+X11Accessibility::X11Accessibility(X11Desktop* desktop, WindowCapture* capture, LauncherBadges& badges)
+    : desktop_(desktop), capture_(capture), badges_(badges) {}
 
 bool X11Accessibility::isProcessTrusted(bool) {
-  if (!worker_) return false;
-  const Atoms& a = worker_->atoms();
-  return windowManagerSupports(*worker_, {a.NET_CLIENT_LIST, a.NET_ACTIVE_WINDOW});
+  if (!desktop_) return false;
+  const Atoms& a = desktop_->connection().atoms();
+  const auto state = desktop_->anyThreadState();
+  return state->supports(a.NET_CLIENT_LIST) && state->supports(a.NET_ACTIVE_WINDOW);
 }
 
 bool X11Accessibility::screenCaptureAllowed() const {
@@ -30,11 +30,11 @@ bool X11Accessibility::screenCaptureAllowed() const {
 }
 
 std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid process) {
-  if (!worker_ || !desktop_) return std::nullopt;
+  if (!desktop_) return std::nullopt;
   const auto& context = desktop_->context();
+  const auto state = desktop_->anyThreadState();
   std::vector<AXElement> elements;
-  for (const auto& client :
-       readClients(*worker_, rootWindowList(*worker_, worker_->atoms().NET_CLIENT_LIST))) {
+  for (const auto& client : state->inOrder(state->clientList)) {
     if (!client.panel && ownerOf(client, context.hostName) == process) elements.push_back(client.window);
   }
   return elements;
@@ -47,7 +47,7 @@ WindowNumber X11Accessibility::windowNumberOf(AXElement element) {
 void X11Accessibility::raise(AXElement element) {
   const WindowNumber window = windowNumberOf(element);
   if (!desktop_ || window == 0) return;
-  desktop_->activateWindow(window);
+  // Activation already brought the window forward; this only makes sure it is on top.
   desktop_->raiseWindow(window);
 }
 

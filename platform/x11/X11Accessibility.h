@@ -9,12 +9,12 @@ namespace hv::x11 {
 
 // Other applications' windows as elements: an element is the client window itself (its XID). There are
 // no per-program grants on X11: "trusted" means an EWMH window manager runs that publishes the client
-// list and takes activation requests, and capture is allowed when window contents can be read. Without a
-// display (for instance in a Wayland session without X) both are false.
+// list and takes activation requests, and capture is allowed when window contents can be read. Both are
+// answered from what is known already (the window cache, one probe of the server), so asking costs
+// nothing. Without a display (for instance in a Wayland session without X) both are false.
 class X11Accessibility : public Accessibility {
  public:
-  X11Accessibility(X11Desktop* desktop, X11Connection* worker, WindowCapture* capture,
-                   LauncherBadges& badges);
+  X11Accessibility(X11Desktop* desktop, WindowCapture* capture, LauncherBadges& badges);
 
   bool isProcessTrusted(bool prompt) override;
   bool screenCaptureAllowed() const override;
@@ -27,7 +27,6 @@ class X11Accessibility : public Accessibility {
 
  private:
   X11Desktop* desktop_;
-  X11Connection* worker_;
   WindowCapture* capture_;
   LauncherBadges& badges_;
 };

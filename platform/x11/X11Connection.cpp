@@ -49,7 +49,6 @@ constexpr AtomName kAtomNames[] = {
     {&Atoms::WM_DELETE_WINDOW, "WM_DELETE_WINDOW"},
     {&Atoms::GTK_APPLICATION_ID, "_GTK_APPLICATION_ID"},
     {&Atoms::HALVERDINE_PANEL, "_HALVERDINE_PANEL"},
-    {&Atoms::HALVERDINE_TIME, "_HALVERDINE_TIME"},
 };
 
 constexpr std::uint8_t kBadWindow = 3;
@@ -141,6 +140,7 @@ std::optional<std::string> X11Connection::text(PropertyRequest& request, const A
   xcb_atom_t type = XCB_ATOM_NONE;
   const auto raw = request.bytes({atoms.UTF8_STRING, XCB_ATOM_STRING, atoms.COMPOUND_TEXT}, &type);
   if (!raw) return std::nullopt;
+  if (type == atoms.COMPOUND_TEXT) return sanitizedText(compoundTextToUtf8(*raw), false);
   return sanitizedText(*raw, type == XCB_ATOM_STRING);
 }
 
@@ -157,17 +157,18 @@ void X11Connection::deliverEvents(std::function<void(const xcb_generic_event_t&)
 }
 
 void X11Connection::drain() {
-  while (!held_.empty()) {
-    auto event = std::move(held_.front());
-    held_.pop_front();
-    dispatch(*event);
-  }
-  while (auto event = reply(xcb_poll_for_event(connection_))) dispatch(*event);
+  processEvents(true);
   if (broken() && !lostSent_) {
     lostSent_ = true;
     if (notifier_) notifier_->setEnabled(false);
     lost.send();
   }
+}
+
+void X11Connection::processEvents(bool readSocket) {
+  while (auto event =
+             reply(readSocket ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_)))
+    dispatch(*event);
 }
 
 void X11Connection::dispatch(const xcb_generic_event_t& event) {
@@ -179,26 +180,6 @@ void X11Connection::dispatch(const xcb_generic_event_t& event) {
     return;
   }
   if (handler_) handler_(event);
-}
-
-xcb_timestamp_t X11Connection::serverTime() {
-  if (timeWindow_ == XCB_NONE) {
-    timeWindow_ = xcb_generate_id(connection_);
-    const std::uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, timeWindow_, root(), -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-  }
-  xcb_change_property(connection_, XCB_PROP_MODE_APPEND, timeWindow_, atoms_.HALVERDINE_TIME, XCB_ATOM_STRING,
-                      8, 0, nullptr);
-  xcb_flush(connection_);
-  while (auto event = reply(xcb_wait_for_event(connection_))) {
-    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->window == timeWindow_)
-      return notify->time;
-    held_.push_back(std::move(event));
-  }
-  return XCB_CURRENT_TIME;
 }
 
 void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type,

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -26,8 +25,7 @@ struct Atoms {
       NET_WM_DESKTOP, NET_WM_PID, NET_WM_NAME, NET_WM_ICON, NET_FRAME_EXTENTS, NET_WM_WINDOW_TYPE,
       NET_WM_WINDOW_TYPE_NORMAL, NET_WM_WINDOW_TYPE_DIALOG, NET_WM_WINDOW_TYPE_DESKTOP,
       NET_WM_WINDOW_TYPE_DOCK, NET_WM_STATE, NET_WM_STATE_HIDDEN, NET_WM_STATE_SKIP_TASKBAR, UTF8_STRING,
-      COMPOUND_TEXT, WM_CLIENT_LEADER, WM_PROTOCOLS, WM_DELETE_WINDOW, GTK_APPLICATION_ID, HALVERDINE_PANEL,
-      HALVERDINE_TIME;
+      COMPOUND_TEXT, WM_CLIENT_LEADER, WM_PROTOCOLS, WM_DELETE_WINDOW, GTK_APPLICATION_ID, HALVERDINE_PANEL;
 };
 
 // A reply owned by a unique pointer (xcb replies are malloc'ed).
@@ -90,8 +88,9 @@ class X11Connection {
 
   // Calls `handler` on the main thread for each event of this connection.
   void deliverEvents(std::function<void(const xcb_generic_event_t&)> handler);
-  // The server's time now, for requests that want the time of a user action.
-  xcb_timestamp_t serverTime();
+  // Hands the events received so far to the handler now; with `readSocket` also those waiting on the
+  // socket (one read, never a wait).
+  void processEvents(bool readSocket);
   // Sends a client message to the root window, as EWMH wants requests to the window manager sent.
   void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::initializer_list<std::uint32_t> data);
   void flush() const { xcb_flush(connection_); }
@@ -107,10 +106,8 @@ class X11Connection {
   xcb_screen_t* screen_;
   Atoms atoms_{};
   std::string hostName_;
-  xcb_window_t timeWindow_ = XCB_NONE;
   std::function<void(const xcb_generic_event_t&)> handler_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  std::deque<Reply<xcb_generic_event_t>> held_;  // events read while waiting for the server time
   bool lostSent_ = false;
 };
 

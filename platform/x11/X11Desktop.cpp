@@ -20,21 +20,39 @@ const Application* find(const std::vector<Application>& applications, Pid pid) {
 }  // namespace
 
 X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
-    : x_(x), context_{x.atoms(), x.hostName(), ownPid, entries, &processLaunchDate} {
+    : x_(x), cache_(x), context_{x.atoms(), x.hostName(), ownPid, entries, [this](Pid pid) {
+                                   return launchDate(pid);
+                                 }} {
   batch_.setSingleShot(true);
   batch_.setInterval(kBatchInterval);
   QObject::connect(&batch_, &QTimer::timeout, [this] { refresh(); });
-  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &mask);
-  applications_ = applications();
-  activeOwner_ = activeOwner();
-  desktop_ = currentDesktop();
-  watchWindows(applications_);
-  x_.deliverEvents([this](const xcb_generic_event_t& event) { onEvent(event); });
+  x_.deliverEvents([this](const xcb_generic_event_t& event) {
+    if (cache_.onEvent(event) && !batch_.isActive()) batch_.start();
+  });
+  // Only the client list is read now (one small reply, whatever the number of windows): applications
+  // that appear before the first comparison are still reported as launched.
+  auto list = x_.property(x_.root(), x_.atoms().NET_CLIENT_LIST, 1 << 16);
+  auto active = x_.property(x_.root(), x_.atoms().NET_ACTIVE_WINDOW);
+  if (const auto windows = list.words(XCB_ATOM_WINDOW))
+    windowsAtStart_.insert(windows->begin(), windows->end());
+  if (const auto window = active.words(XCB_ATOM_WINDOW); window && window->size() == 1)
+    activeAtStart_ = window->front();
+  batch_.start();
+}
+
+std::shared_ptr<const DesktopState> X11Desktop::anyThreadState() const {
+  return std::this_thread::get_id() == mainThread_ ? state() : publishedState();
+}
+
+std::optional<Date> X11Desktop::launchDate(Pid pid) const {
+  auto [it, isNew] = launchDates_.try_emplace(pid);
+  if (isNew) it->second = processLaunchDate(pid);
+  return it->second;
 }
 
 std::vector<Application> X11Desktop::applications() const {
-  return groupApplications(readClients(x_, rootWindowList(x_, x_.atoms().NET_CLIENT_LIST)), context_);
+  const auto now = state();
+  return groupApplications(now->inOrder(now->clientList), context_);
 }
 
 std::optional<Application> X11Desktop::application(Pid pid) const {
@@ -43,47 +61,32 @@ std::optional<Application> X11Desktop::application(Pid pid) const {
   return std::nullopt;
 }
 
-std::optional<xcb_window_t> X11Desktop::activeWindow() const {
-  const auto window = rootCardinal(x_, x_.atoms().NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
-  if (!window || *window == XCB_NONE) return std::nullopt;
-  return *window;
-}
-
 std::optional<Pid> X11Desktop::activeOwner() const {
-  const auto window = activeWindow();
-  if (!window) return std::nullopt;
-  const auto clients = readClients(x_, {*window});
-  if (clients.empty()) return std::nullopt;
-  return isOwnWindow(clients.front(), context_.hostName, context_.ownPid)
-             ? context_.ownPid
-             : ownerOf(clients.front(), context_.hostName);
+  const auto now = state();
+  const ClientWindow* active = now->activeWindow ? now->client(*now->activeWindow) : nullptr;
+  if (!active) return std::nullopt;
+  return isOwnWindow(*active, context_.hostName, context_.ownPid) ? context_.ownPid
+                                                                  : ownerOf(*active, context_.hostName);
 }
 
-std::vector<ClientWindow> X11Desktop::stackingFrontToBack(unsigned fields) const {
-  auto windows = rootWindowList(x_, x_.atoms().NET_CLIENT_LIST_STACKING);
-  std::reverse(windows.begin(), windows.end());
-  auto clients = readClients(x_, windows, fields);
+std::vector<ClientWindow> X11Desktop::stackingFrontToBack() const {
+  const auto now = state();
+  std::vector<xcb_window_t> windows(now->stacking.rbegin(), now->stacking.rend());
+  auto clients = now->inOrder(windows);
   std::erase_if(clients, [](const ClientWindow& c) { return c.panel; });
   return clients;
 }
 
-std::uint32_t X11Desktop::currentDesktop() const {
-  return rootCardinal(x_, x_.atoms().NET_CURRENT_DESKTOP).value_or(0);
-}
-
-std::uint32_t X11Desktop::numberOfDesktops() const {
-  return std::max<std::uint32_t>(rootCardinal(x_, x_.atoms().NET_NUMBER_OF_DESKTOPS).value_or(1), 1);
-}
-
 void X11Desktop::activateWindow(xcb_window_t window) {
   const Atoms& a = x_.atoms();
-  const auto clients = readClients(x_, {window});
-  if (clients.empty()) return;
-  const xcb_timestamp_t time = x_.serverTime();
-  const auto desktop = clients.front().desktop;
-  if (desktop && *desktop != kAllDesktops && *desktop != currentDesktop())
+  const auto now = state();
+  const ClientWindow* client = now->client(window);
+  if (!client) return;
+  const xcb_timestamp_t time = userTime();
+  const auto desktop = client->desktop;
+  if (desktop && *desktop != kAllDesktops && *desktop != now->currentDesktop)
     x_.sendRootMessage(x_.root(), a.NET_CURRENT_DESKTOP, {*desktop, time});
-  x_.sendRootMessage(window, a.NET_ACTIVE_WINDOW, {kSourcePager, time, activeWindow().value_or(XCB_NONE)});
+  x_.sendRootMessage(window, a.NET_ACTIVE_WINDOW, {kSourcePager, time, now->activeWindow.value_or(XCB_NONE)});
   x_.flush();
 }
 
@@ -94,8 +97,8 @@ void X11Desktop::raiseWindow(xcb_window_t window) {
 
 void X11Desktop::closeWindow(xcb_window_t window) {
   const Atoms& a = x_.atoms();
-  const xcb_timestamp_t time = x_.serverTime();
-  if (windowManagerSupports(x_, {a.NET_CLOSE_WINDOW})) {
+  const xcb_timestamp_t time = userTime();
+  if (state()->supports(a.NET_CLOSE_WINDOW)) {
     x_.sendRootMessage(window, a.NET_CLOSE_WINDOW, {time, kSourcePager});
   } else {
     const auto protocols = x_.property(window, a.WM_PROTOCOLS, 32).words(XCB_ATOM_ATOM);
@@ -113,42 +116,36 @@ void X11Desktop::closeWindow(xcb_window_t window) {
   x_.flush();
 }
 
-void X11Desktop::onEvent(const xcb_generic_event_t& event) {
-  const Atoms& a = x_.atoms();
-  switch (event.response_type & 0x7F) {
-    case XCB_PROPERTY_NOTIFY: {
-      const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-      const xcb_atom_t watched[] = {a.NET_CLIENT_LIST, a.NET_ACTIVE_WINDOW, a.NET_CURRENT_DESKTOP,
-                                    a.NET_NUMBER_OF_DESKTOPS};
-      if (notify.window == x_.root() &&
-          std::find(std::begin(watched), std::end(watched), notify.atom) != std::end(watched) &&
-          !batch_.isActive())
-        batch_.start();
-      break;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      if (!batch_.isActive()) batch_.start();
-      break;
-    }
-    default:
-      break;
-  }
-}
-
 void X11Desktop::refresh() {
   auto now = applications();
   const auto owner = activeOwner();
-  const auto desktop = currentDesktop();
+  const auto desktop = state()->currentDesktop;
+  std::erase_if(launchDates_, [&](const auto& entry) { return !find(now, entry.first); });
+  if (!applications_) {
+    for (const auto& app : now) {
+      const auto known = [&](xcb_window_t w) { return windowsAtStart_.count(w) > 0; };
+      if (std::none_of(app.windows.begin(), app.windows.end(), known)) launched.send(app.info);
+    }
+    windowsAtStart_.clear();
+    const auto active = state()->activeWindow;
+    if (owner && active && *active != activeAtStart_) {
+      if (const Application* app = find(now, *owner)) activated.send(app->info);
+    }
+    applications_ = std::move(now);
+    activeOwner_ = owner;
+    desktop_ = desktop;
+    return;
+  }
 
   std::vector<Pid> changed;
-  for (const auto& old : applications_) {
+  for (const auto& old : *applications_) {
     if (!find(now, old.info.processIdentifier)) {
       terminated.send(old.info);
       changed.push_back(old.info.processIdentifier);
     }
   }
   for (const auto& app : now) {
-    const Application* old = find(applications_, app.info.processIdentifier);
+    const Application* old = find(*applications_, app.info.processIdentifier);
     if (!old) launched.send(app.info);
     if (!old || old->windows != app.windows) changed.push_back(app.info.processIdentifier);
   }
@@ -160,22 +157,8 @@ void X11Desktop::refresh() {
     desktop_ = desktop;
     desktopChanged.send();
   }
-  watchWindows(now);
   applications_ = std::move(now);
   for (const Pid pid : changed) windowsChanged.send(pid);
-}
-
-void X11Desktop::watchWindows(const std::vector<Application>& applications) {
-  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-  std::set<xcb_window_t> now;
-  for (const auto& app : applications) {
-    for (const xcb_window_t window : app.windows) {
-      now.insert(window);
-      if (!watched_.count(window)) xcb_change_window_attributes(x_.get(), window, XCB_CW_EVENT_MASK, &mask);
-    }
-  }
-  watched_ = std::move(now);
-  x_.flush();
 }
 
 }  // namespace hv::x11

@@ -2,36 +2,46 @@
 
 #include <QTimer>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/Signal.h"
 #include "platform/x11/Applications.h"
+#include "platform/x11/X11WindowCache.h"
 
 namespace hv::x11 {
 
 // The desktop as the window manager publishes it on the root window: client windows grouped into
 // applications, the active window and the current desktop, with requests to activate, raise and close
-// windows. Lives on the main thread. Changes of the root properties (and destroyed client windows) are
-// batched for about 10 ms and then compared with the last state, which gives the launch, termination,
-// activation and desktop signals.
+// windows. Lives on the main thread. Everything is read from the window cache, which the server's events
+// keep current: nothing is read from the server at construction, so that the hotkeys can be grabbed
+// first. Changes of the root properties (and destroyed client windows) are batched for about 10 ms and
+// then compared with the last state, which gives the launch, termination, activation and desktop signals.
 class X11Desktop {
  public:
   X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid);
 
-  // Read afresh from the server at every call.
+  // The desktop now (main thread), and as last read (any thread).
+  std::shared_ptr<const DesktopState> state() const { return cache_.current(); }
+  std::shared_ptr<const DesktopState> publishedState() const { return cache_.published(); }
+  // The first on the main thread, the second elsewhere.
+  std::shared_ptr<const DesktopState> anyThreadState() const;
+
   std::vector<Application> applications() const;
   std::optional<Application> application(Pid pid) const;
-  std::optional<xcb_window_t> activeWindow() const;
   // The process of the active window (our own process for our windows); none without one.
   std::optional<Pid> activeOwner() const;
   // Client windows top to bottom, our panels left out.
-  std::vector<ClientWindow> stackingFrontToBack(unsigned fields) const;
-  std::uint32_t currentDesktop() const;
-  std::uint32_t numberOfDesktops() const;
+  std::vector<ClientWindow> stackingFrontToBack() const;
   const GroupingContext& context() const { return context_; }
   X11Connection& connection() const { return x_; }
+
+  // The time of the user's last input, which requests on their behalf carry; none gives "now".
+  void setUserTime(std::function<xcb_timestamp_t()> userTime) { userTime_ = std::move(userTime); }
 
   // Makes the window active, switching to its desktop first (the window manager would only mark a
   // window on another desktop as wanting attention).
@@ -48,17 +58,25 @@ class X11Desktop {
   Signal<Pid> windowsChanged;
 
  private:
-  void onEvent(const xcb_generic_event_t& event);
   void refresh();
-  void watchWindows(const std::vector<Application>& applications);
+  std::optional<Date> launchDate(Pid pid) const;
+  xcb_timestamp_t userTime() const { return userTime_ ? userTime_() : XCB_CURRENT_TIME; }
 
   X11Connection& x_;
+  mutable X11WindowCache cache_;
+  const std::thread::id mainThread_ = std::this_thread::get_id();
   GroupingContext context_;
   QTimer batch_;
-  std::vector<Application> applications_;
+  // The last state compared; none before the first comparison, which takes the client windows listed
+  // when this was built as the earlier state.
+  std::optional<std::vector<Application>> applications_;
+  std::set<xcb_window_t> windowsAtStart_;
+  xcb_window_t activeAtStart_ = XCB_NONE;
   std::optional<Pid> activeOwner_;
   std::uint32_t desktop_ = 0;
-  std::set<xcb_window_t> watched_;
+  // A process's start time never changes: read once per running process.
+  mutable std::map<Pid, std::optional<Date>> launchDates_;
+  std::function<xcb_timestamp_t()> userTime_;
 };
 
 }  // namespace hv::x11

@@ -45,6 +45,8 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   bool grabKeyboard();
   void ungrabKeyboard();
   bool keyboardGrabbed() const { return keyboardGrabbed_; }
+  // The server time of the last key event that reached us (none before the first).
+  xcb_timestamp_t lastEventTime() const { return lastTime_; }
 
   // Runs `then` once every event the server sent on Qt's connection before now has passed through here.
   // Key events read on another connection (the modifier monitor's) wait for this, so that they never

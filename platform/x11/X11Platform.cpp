@@ -29,15 +29,16 @@ std::unique_ptr<X11Connection> openReporting() {
 X11Platform::X11Platform(PanelFactory& panels)
     : desktopConnection_(openReporting()),
       workerConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
+      captureConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       defaults_(PlistUserDefaults::defaultPath("halverdine")),
       entries_(DesktopEntries::standardFolders()),
       desktop_(desktopConnection_ ? std::make_unique<X11Desktop>(*desktopConnection_, entries_, ::getpid())
                                   : nullptr),
-      capture_(workerConnection_ ? std::make_unique<WindowCapture>(*workerConnection_) : nullptr),
+      capture_(captureConnection_ ? std::make_unique<WindowCapture>(*captureConnection_) : nullptr),
       workspace_(desktop_.get(), entries_, ::getpid()),
       modifiers_(std::make_unique<X11ModifierMonitor>(desktopConnection_ ? X11Connection::open() : nullptr)),
-      windowServer_(desktop_.get(), workerConnection_.get(), capture_.get(), entries_),
-      accessibility_(desktop_.get(), workerConnection_.get(), capture_.get(), badges_),
+      windowServer_(desktop_.get(), capture_.get(), entries_),
+      accessibility_(desktop_.get(), capture_.get(), badges_),
       launchAtLogin_(QCoreApplication::applicationFilePath(), XdgLaunchAtLogin::defaultEntryPath()),
       iconTheme_(IconTheme::standardIconFolders(),
                  {QIcon::themeName(), QStringLiteral("Adwaita"), QStringLiteral("hicolor")},
@@ -46,8 +47,13 @@ X11Platform::X11Platform(PanelFactory& panels)
       appearance_(std::make_unique<DesktopAppearance>(desktopConnection_ ? X11Connection::open() : nullptr)),
       platform_{mainQueue_, background_, defaults_,   application_,  analytics_,     workspace_,    screens_,
                 panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {
-  subscriptions_.push_back(
-      keys_.keyboardGrabChanged.connect([this](bool grabbed) { modifiers_->setKeyboardGrabbed(grabbed); }));
+  subscriptions_.push_back(keys_.keyboardGrabChanged.connect([this](bool grabbed) {
+    modifiers_->setKeyboardGrabbed(grabbed);
+    // The keyboard is ours exactly while the switcher shows; at rest the windows need no redirection.
+    if (!grabbed && capture_) capture_->release();
+  }));
+  // Requests made for the user carry the time of the key that asked for them.
+  if (desktop_) desktop_->setUserTime([this] { return keys_.lastEventTime(); });
   modifiers_->setSequencer([this](std::function<void()> then) { keys_.afterQueuedEvents(std::move(then)); });
   subscriptions_.push_back(keys_.grabbedFlags.connect(
       [this](ModifierFlags flags, xcb_timestamp_t time) { modifiers_->noteGrabbedFlags(flags, time); }));
@@ -67,6 +73,8 @@ X11Platform::X11Platform(PanelFactory& panels)
 }
 
 X11Platform::~X11Platform() {
+  // The background jobs use the connections, the capture and the main queue: they end first.
+  background_.finish();
   Appearance::install(nullptr);
   DesktopIcons::install(nullptr);
   Compositor::install(nullptr);

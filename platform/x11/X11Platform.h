@@ -53,6 +53,8 @@ class X11Platform {
  private:
   std::unique_ptr<X11Connection> desktopConnection_;
   std::unique_ptr<X11Connection> workerConnection_;
+  // Window images only: no other read ever waits behind one.
+  std::unique_ptr<X11Connection> captureConnection_;
   QtMainQueue mainQueue_;
   QtBackgroundQueue background_;
   PlistUserDefaults defaults_;

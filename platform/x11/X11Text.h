@@ -10,4 +10,8 @@ namespace hv::x11 {
 // STRING type, whose bytes are ISO 8859-1.
 std::string sanitizedText(std::string_view bytes, bool latin1, std::size_t maxCharacters = 1024);
 
+// The ICCCM COMPOUND_TEXT type (ISO 2022: Latin-1 at first, then the character sets its escape sequences
+// choose) as UTF-8. Sets it names that cannot be converted give U+FFFD, one per character.
+std::string compoundTextToUtf8(std::string_view bytes);
+
 }  // namespace hv::x11

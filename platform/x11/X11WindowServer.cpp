@@ -9,15 +9,14 @@ SpaceId spaceOf(std::uint32_t desktop) {
 
 }  // namespace
 
-X11WindowServer::X11WindowServer(X11Desktop* desktop, X11Connection* worker, WindowCapture* capture,
-                                 DesktopEntries& entries)
-    : desktop_(desktop), worker_(worker), capture_(capture), entries_(entries) {}
+X11WindowServer::X11WindowServer(X11Desktop* desktop, WindowCapture* capture, DesktopEntries& entries)
+    : desktop_(desktop), capture_(capture), entries_(entries) {}
 
 std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(bool onScreenOnly) const {
   if (!desktop_) return std::nullopt;
   const auto& context = desktop_->context();
   std::vector<WindowInfo> list;
-  for (const ClientWindow& client : desktop_->stackingFrontToBack(kTitle | kFrame)) {
+  for (const ClientWindow& client : desktop_->stackingFrontToBack()) {
     if (onScreenOnly && !client.viewable) continue;
     WindowInfo info;
     info.number = client.window;
@@ -33,17 +32,18 @@ std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(bool onScreen
 
 std::vector<DisplaySpaces> X11WindowServer::managedDisplaySpaces() const {
   if (!desktop_) return {};
+  const auto state = desktop_->state();
   DisplaySpaces display;
-  display.currentSpace = spaceOf(desktop_->currentDesktop());
-  for (std::uint32_t d = 0; d < desktop_->numberOfDesktops(); ++d) display.spaces.push_back(spaceOf(d));
+  display.currentSpace = spaceOf(state->currentDesktop);
+  for (std::uint32_t d = 0; d < state->numberOfDesktops; ++d) display.spaces.push_back(spaceOf(d));
   return {display};
 }
 
 std::vector<WindowNumber> X11WindowServer::windowsOnSpace(SpaceId space) const {
   std::vector<WindowNumber> windows;
   if (!desktop_ || space == 0) return windows;
-  const std::uint32_t current = desktop_->currentDesktop();
-  for (const ClientWindow& client : desktop_->stackingFrontToBack(kIdentity)) {
+  const std::uint32_t current = desktop_->state()->currentDesktop;
+  for (const ClientWindow& client : desktop_->stackingFrontToBack()) {
     // A window without a desktop is taken to be on the one shown; a sticky one is on all of them.
     const std::uint32_t desktop = client.desktop.value_or(current);
     if (desktop == kAllDesktops || spaceOf(desktop) == space) windows.push_back(client.window);
@@ -53,25 +53,23 @@ std::vector<WindowNumber> X11WindowServer::windowsOnSpace(SpaceId space) const {
 
 std::optional<int> X11WindowServer::windowLevel(WindowNumber window) const {
   if (!desktop_) return std::nullopt;
-  const auto clients = readClients(desktop_->connection(), {window});
-  if (clients.empty()) return std::nullopt;
-  return windowLevelOf(clients.front(), desktop_->connection().atoms());
-}
-
-std::optional<ClientWindow> X11WindowServer::readOnWorker(WindowNumber window, unsigned fields) const {
-  if (!worker_) return std::nullopt;
-  auto clients = readClients(*worker_, {window}, fields);
-  if (clients.empty()) return std::nullopt;
-  return std::move(clients.front());
+  const auto state = desktop_->state();
+  const ClientWindow* client = state->client(window);
+  if (!client) return std::nullopt;
+  return windowLevelOf(*client, desktop_->connection().atoms());
 }
 
 std::optional<std::string> X11WindowServer::windowTitle(WindowNumber window) const {
-  const auto client = readOnWorker(window, kTitle);
+  if (!desktop_) return std::nullopt;
+  const auto state = desktop_->anyThreadState();
+  const ClientWindow* client = state->client(window);
   return client ? client->title : std::nullopt;
 }
 
 std::optional<std::string> X11WindowServer::windowOwnerName(WindowNumber window) const {
-  const auto client = readOnWorker(window, kIdentity);
+  if (!desktop_) return std::nullopt;
+  const auto state = desktop_->anyThreadState();
+  const ClientWindow* client = state->client(window);
   if (!client) return std::nullopt;
   const std::string name = applicationName(*client, entries_.match(identityOf(*client)));
   if (name.empty()) return std::nullopt;
@@ -81,6 +79,12 @@ std::optional<std::string> X11WindowServer::windowOwnerName(WindowNumber window)
 std::optional<QImage> X11WindowServer::captureWindow(WindowNumber window) const {
   if (!capture_) return std::nullopt;
   return capture_->capture(window);
+}
+
+std::vector<std::optional<QImage>> X11WindowServer::captureWindows(const std::vector<WindowNumber>& windows,
+                                                                   int maxHeight) const {
+  if (!capture_) return std::vector<std::optional<QImage>>(windows.size());
+  return capture_->capture(windows, maxHeight);
 }
 
 void X11WindowServer::setSymbolicHotKeyEnabled(int hotKey, bool enabled) {

@@ -9,12 +9,12 @@
 namespace hv::x11 {
 
 // Windows and desktops on X11: an EWMH desktop is a space (SpaceId = desktop index + 1, so that 0 stays
-// "no space"), the window list follows the window manager's stacking order. `worker` and `capture`
-// serve the calls that may come from any thread. All are null without a display.
+// "no space"), the window list follows the window manager's stacking order. Everything but the captures
+// is read from the desktop's window cache; the captures have a connection of their own. Both are null
+// without a display.
 class X11WindowServer : public WindowServer {
  public:
-  X11WindowServer(X11Desktop* desktop, X11Connection* worker, WindowCapture* capture,
-                  DesktopEntries& entries);
+  X11WindowServer(X11Desktop* desktop, WindowCapture* capture, DesktopEntries& entries);
 
   std::optional<std::vector<WindowInfo>> windowList(bool onScreenOnly) const override;
   std::vector<DisplaySpaces> managedDisplaySpaces() const override;
@@ -24,6 +24,8 @@ class X11WindowServer : public WindowServer {
   std::optional<std::string> windowTitle(WindowNumber window) const override;
   std::optional<std::string> windowOwnerName(WindowNumber window) const override;
   std::optional<QImage> captureWindow(WindowNumber window) const override;
+  std::vector<std::optional<QImage>> captureWindows(const std::vector<WindowNumber>& windows,
+                                                    int maxHeight) const override;
 
   // There is no general switch for a window manager's own switcher keys: the wish is kept, and a
   // conflict shows as a refused grab (reported by the key grabber).
@@ -34,10 +36,7 @@ class X11WindowServer : public WindowServer {
   void postEventRecord(Pid, const Bytes&) override {}
 
  private:
-  std::optional<ClientWindow> readOnWorker(WindowNumber window, unsigned fields) const;
-
   X11Desktop* desktop_;
-  X11Connection* worker_;
   WindowCapture* capture_;
   DesktopEntries& entries_;
   std::map<int, bool> symbolicHotKeys_;

@@ -67,7 +67,7 @@ std::optional<QUrl> X11Workspace::urlForApplication(const std::string& bundleIde
 }
 
 std::vector<ClientWindow> X11Workspace::windowsOf(Pid pid) const {
-  auto clients = desktop_->stackingFrontToBack(kIdentity);
+  auto clients = desktop_->stackingFrontToBack();
   std::erase_if(clients,
                 [&](const ClientWindow& c) { return ownerOf(c, desktop_->context().hostName) != pid; });
   return clients;

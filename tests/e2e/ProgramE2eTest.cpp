@@ -61,7 +61,7 @@ TEST_F(ProgramTest, AltTabCyclesTheWindowsOfTheActiveApplicationOnly) {
   enableWindowSwitching();
   ASSERT_TRUE(x->startXterm("other"));
   start();
-  for (const std::string& kind : {"", "anonymous"}) {
+  for (const std::string kind : {"", "anonymous"}) {
     const std::string prefix = kind.empty() ? "w" : "t";
     x->spawn({HV_TEST_WINDOWS, "3", prefix, "320x200", kind});
     unsigned long w[3] = {};

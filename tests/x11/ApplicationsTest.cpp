@@ -12,7 +12,7 @@ namespace {
 Atoms testAtoms() {
   Atoms atoms{};
   xcb_atom_t next = 500;
-  for (xcb_atom_t* a = &atoms.NET_SUPPORTED; a <= &atoms.HALVERDINE_TIME; ++a) *a = next++;
+  for (xcb_atom_t* a = &atoms.NET_SUPPORTED; a <= &atoms.HALVERDINE_PANEL; ++a) *a = next++;
   return atoms;
 }
 

@@ -33,6 +33,28 @@ TEST(TextTest, TitlesAreValidCappedUtf8) {
   EXPECT_EQ(sanitizedText("\xE2\x9C\x93\xE2\x9C\x93\xE2\x9C\x93", false, 2), "\xE2\x9C\x93\xE2\x9C\x93");
 }
 
+TEST(TextTest, CompoundTextIsDecodedAsTheSetsItNames) {
+  struct Case {
+    std::string bytes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"caf\xE9", "caf\xC3\xA9"},                                  // Latin-1 on the right half at first
+      {"\x1B-B\xB9", "\xC5\xA1"},                                  // Latin-2: s with caron
+      {"\x1B-L\xD0\xE0", "\xD0\xB0\xD1\x80"},                      // Cyrillic
+      {"\x1B$)B\xC6\xFC\xCB\xDC", "\xE6\x97\xA5\xE6\x9C\xAC"},     // JIS X 0208 on the right
+      {"\x1B$(B\x46\x7C", "\xE6\x97\xA5"},                         // and on the left half
+      {"a\x1B%G\xE2\x9C\x93\x1B%@\xE9", "a\xE2\x9C\x93\xC3\xA9"},  // a UTF-8 segment
+      {"\x1B-Z\xE9x", "\xEF\xBF\xBDx"},                            // an unknown set
+      {"\x9B"
+       "1]right\x9B]",
+       "right"},                        // direction marks
+      {"\x1B$)B\xC6", "\xEF\xBF\xBD"},  // cut in a character
+  };
+  for (const auto& c : cases) EXPECT_EQ(compoundTextToUtf8(c.bytes), c.expected) << c.bytes;
+}
+
 TEST(ProcStatTest, StartTimeIsReadAfterTheLastParenthesis) {
   const std::string tail = " S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 987654 20 21\n";
   EXPECT_EQ(processStartTicks("42 (xterm)" + tail), 987654u);

@@ -214,9 +214,90 @@ TEST_F(X11BackendTest, CapturesCoveredWindowsButNotHiddenOrVanishedOnes) {
   EXPECT_EQ(QRectF(QPointF(), image->size()),
             QRectF(QPointF(), listed(covered)->bounds->size()) & QRectF(QPointF(), image->size()));
 
+  // Previews are scaled by the server, to the height asked, the aspect kept.
+  const auto previews = p().windowServer.captureWindows({covered, cover, 0x7FFFFFF0}, 100);
+  ASSERT_EQ(previews.size(), 3u);
+  ASSERT_TRUE(previews[0] && previews[1]);
+  EXPECT_EQ(previews[0]->height(), 100);
+  EXPECT_EQ(previews[0]->width(), int(100.0 / image->height() * image->width()));
+  EXPECT_GT(litShare(*previews[0]), 0.5);
+  EXPECT_FALSE(previews[2]);
+
   x->run({"xdotool", "windowminimize", std::to_string(covered)});
   EXPECT_TRUE(waitUntil([&] { return !p().windowServer.captureWindow(covered); }));
   EXPECT_EQ(p().windowServer.captureWindow(0x7FFFFFF0), std::nullopt);
+}
+
+// The backend answers from a cache that the server's events keep current. After a run of changes it
+// must say what a backend built afresh (which reads everything) says.
+TEST_F(X11BackendTest, TheWindowCacheAgreesWithAFreshReadAfterWindowEvents) {
+  const WindowNumber alpha = x->startXterm("alpha");
+  const WindowNumber beta = x->startXterm("beta");
+  const WindowNumber gamma = x->startXterm("gamma");
+  ASSERT_TRUE(alpha && beta && gamma);
+  ASSERT_TRUE(listed(gamma));  // known to the cache before the changes
+  x->run({"xdotool", "set_window", "--name", "alpha renamed", std::to_string(alpha)});
+  x->run({"xdotool", "set_desktop_for_window", std::to_string(beta), "2"});
+  x->run({"xdotool", "windowminimize", std::to_string(gamma)});
+  x->run({"xdotool", "windowactivate", std::to_string(alpha)});
+  // A client may write any number of desktops; the listing stays bounded.
+  x->run({"xprop", "-root", "-f", "_NET_NUMBER_OF_DESKTOPS", "32c", "-set", "_NET_NUMBER_OF_DESKTOPS",
+          "4000000000"});
+  const WindowNumber delta = x->startXterm("delta");
+  ASSERT_TRUE(delta);
+  x->stop(applicationOf(delta)->processIdentifier);
+  ASSERT_TRUE(waitUntil([&] { return x->windowsNamed("delta").empty(); }));
+
+  struct Seen {
+    std::vector<WindowInfo> windows;
+    std::vector<DisplaySpaces> spaces;
+    std::vector<std::vector<WindowNumber>> onSpaces;
+    std::vector<RunningApplicationInfo> applications;
+    std::optional<RunningApplicationInfo> active;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto seen = [](Platform& q) {
+    Seen s{q.windowServer.windowList(false).value_or(std::vector<WindowInfo>{}),
+           q.windowServer.managedDisplaySpaces(),
+           {},
+           q.workspace.runningApplications(),
+           q.workspace.menuBarOwningApplication()};
+    for (SpaceId space = 1; space <= 4; ++space) s.onSpaces.push_back(q.windowServer.windowsOnSpace(space));
+    return s;
+  };
+  Seen cached;
+  const bool agreed = waitUntil([&] {
+    X11Platform fresh(panels);
+    cached = seen(p());
+    return cached == seen(fresh.platform()) && listed(alpha) && listed(alpha)->name == "alpha renamed";
+  });
+  EXPECT_TRUE(agreed);
+  if (!agreed) {
+    X11Platform fresh(panels);
+    const Seen read = seen(fresh.platform());
+    EXPECT_EQ(cached.windows.size(), read.windows.size());
+    for (std::size_t i = 0; i < std::min(cached.windows.size(), read.windows.size()); ++i) {
+      const auto& a = cached.windows[i];
+      const auto& b = read.windows[i];
+      if (a == b) continue;
+      ADD_FAILURE() << a.number << " " << b.number << " " << a.name.value_or("-") << "|"
+                    << b.name.value_or("-") << " " << a.ownerName.value_or("-") << "|"
+                    << b.ownerName.value_or("-") << " " << (a.bounds ? a.bounds->x() : -1) << ","
+                    << (a.bounds ? a.bounds->y() : -1) << " " << (b.bounds ? b.bounds->x() : -1) << ","
+                    << (b.bounds ? b.bounds->y() : -1) << " " << (a.bounds ? a.bounds->width() : -1) << "x"
+                    << (b.bounds ? b.bounds->width() : -1) << " " << a.layer.value_or(-9)
+                    << b.layer.value_or(-9) << " " << a.ownerPid.value_or(0) << "|" << b.ownerPid.value_or(0);
+    }
+    EXPECT_EQ(cached.spaces, read.spaces);
+    EXPECT_EQ(cached.onSpaces, read.onSpaces);
+    EXPECT_EQ(cached.applications, read.applications);
+    EXPECT_EQ(cached.active, read.active);
+  }
+  EXPECT_TRUE(onSpace(3, beta));
+  EXPECT_FALSE(listed(delta));
+  EXPECT_EQ(p().windowServer.windowTitle(alpha), "alpha renamed");
+  ASSERT_EQ(cached.spaces.size(), 1u);
+  EXPECT_EQ(cached.spaces[0].spaces.size(), 64u);
 }
 
 TEST_F(X11BackendTest, AHotkeyGivesOneDownAndOneUpDespiteAutoRepeat) {

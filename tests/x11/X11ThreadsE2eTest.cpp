@@ -1,0 +1,81 @@
+// The X11 backend's calls that any thread may make, made from other threads while the main thread
+// follows the desktop's changes; and the platform going while such a call runs. Built and run under
+// ThreadSanitizer too (scripts/test).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/x11/X11Platform.h"
+#include "tests/e2e/E2e.h"
+
+namespace hv::x11 {
+namespace {
+
+using e2e::waitUntil;
+
+class NoPanels : public PanelFactory {
+ public:
+  std::unique_ptr<PanelWindow> createPanel(const Screen&) override { return nullptr; }
+};
+
+class X11Threads : public e2e::XTest {
+ protected:
+  NoPanels panels;
+};
+
+TEST_F(X11Threads, ReadsAndCapturesFromOtherThreadsWhileTheDesktopChanges) {
+  const WindowNumber alpha = x->startXterm("alpha");
+  const WindowNumber beta = x->startXterm("beta");
+  ASSERT_TRUE(alpha && beta);
+  X11Platform platform(panels);
+  Platform& p = platform.platform();
+  ASSERT_TRUE(waitUntil([&] { return p.windowServer.windowList(false)->size() == 2; }));
+  const Pid owner = *p.windowServer.windowList(false)->front().ownerPid;
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> titled{0}, captured{0};
+  std::thread reader([&] {
+    while (!stop) {
+      if (p.windowServer.windowTitle(alpha)) ++titled;
+      p.windowServer.windowOwnerName(beta);
+      p.accessibility.windowsOfApplication(owner);
+      p.accessibility.isProcessTrusted(false);
+      for (const auto& image : p.windowServer.captureWindows({alpha, beta}, 50)) captured += image ? 1 : 0;
+    }
+  });
+  for (int i = 0; i < 5; ++i) {
+    x->run({"xdotool", "set_window", "--name", "alpha " + std::to_string(i), std::to_string(alpha)});
+    waitUntil([&] { return p.windowServer.windowTitle(alpha) == "alpha " + std::to_string(i); });
+    p.windowServer.windowList(false);
+  }
+  stop = true;
+  reader.join();
+  EXPECT_GT(titled.load(), 0);
+  EXPECT_GT(captured.load(), 0);
+  EXPECT_EQ(p.windowServer.windowTitle(alpha), "alpha 4");
+}
+
+TEST_F(X11Threads, ThePlatformEndsOnlyAfterItsBackgroundWork) {
+  const WindowNumber alpha = x->startXterm("alpha");
+  ASSERT_TRUE(alpha);
+  std::atomic<int> done{0};
+  {
+    X11Platform platform(panels);
+    Platform& p = platform.platform();
+    ASSERT_TRUE(waitUntil([&] { return p.windowServer.windowTitle(alpha).has_value(); }));
+    for (int i = 0; i < 4; ++i) {
+      p.background.async([&p, &done, alpha] {
+        for (int k = 0; k < 20; ++k) p.windowServer.captureWindows({alpha}, 100);
+        ++done;
+      });
+    }
+  }
+  // Each job ran to its end before the platform went, or never began: none runs after it.
+  const int ended = done;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(done.load(), ended);
+}
+
+}  // namespace
+}  // namespace hv::x11
