@@ -193,6 +193,7 @@ class SwitcherCore {
   static void moveRight();
   static void moveDown(const Screen& screen);
   static void moveUp(const Screen& screen);
+  // The columns the screen's grid shows, else its stored count or what fits its width.
   static int bookmarkColumns(const Screen& screen);
   static bool hasUniformBookmarkColumns();
 
