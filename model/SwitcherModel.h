@@ -54,6 +54,10 @@ class SwitcherModel : public ObservableObject {
   Published<std::map<ScreenId, bool>> edittingHorizontalQuantity{*this, {}};
   Published<std::map<ScreenId, int>> editHorizontalQuantity{*this, {}};
   Published<std::map<DisplayNumber, int>> horizontalQuantity;
+  // The columns each screen's grid shows now, written by the panel: it widens the grid where the rows
+  // would not fit the screen's height and narrows it to the screen's width, so the keyboard moves by
+  // these. Not published: nothing redraws for it.
+  std::map<ScreenId, int> shownBookmarkColumns;
 
   virtual void reset();
   virtual void setActiveApplication(const RunningApplicationPtr& application);

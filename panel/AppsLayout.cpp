@@ -40,4 +40,12 @@ StripPlacement placeStrip(const std::optional<QRectF>& activeSquare, double stri
   return placement;
 }
 
+StripPlacement keepOnScreen(StripPlacement placement, double rowLeft, double stripWidth, double screenWidth) {
+  const double left = rowLeft + placement.offset;
+  const double shift = std::clamp(left, 0.0, std::max(0.0, screenWidth - stripWidth)) - left;
+  placement.offset += shift;
+  if (placement.apexX) *placement.apexX -= shift;
+  return placement;
+}
+
 }  // namespace hv::apps

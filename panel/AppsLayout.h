@@ -55,5 +55,11 @@ struct StripPlacement {
 };
 StripPlacement placeStrip(const std::optional<QRectF>& activeSquare, double stripWidth, double appsWidth);
 
+// The placement moved sideways as little as needed to keep the strip on its screen, `screenWidth` wide,
+// where the row starts at `rowLeft`: a strip wider than a short row would otherwise run past the
+// screen's edge. The tail keeps pointing at the same card. A strip wider than the screen starts at its
+// left edge.
+StripPlacement keepOnScreen(StripPlacement placement, double rowLeft, double stripWidth, double screenWidth);
+
 }  // namespace apps
 }  // namespace hv

@@ -207,6 +207,8 @@ void BookmarksGrid::rebuild() {
   cardsById_ = std::move(kept);
 
   const BookmarksGridLayout layout = viewModel_->layout();
+  if (viewModel_->screen)
+    Models::shared().switcherModel.shownBookmarkColumns[viewModel_->screen->id] = layout.columns;
   const auto shown = static_cast<std::size_t>(layout.shownEmptyCells());
   while (emptyCells_.size() > shown) {
     delete emptyCells_.back();

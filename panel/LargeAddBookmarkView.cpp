@@ -9,6 +9,7 @@
 #include "model/BookmarkCore.h"
 #include "panel/IconButton.h"
 #include "switcher/SwitcherCore.h"
+#include "uikit/Environment.h"
 #include "uikit/HexColor.h"
 #include "uikit/Palette.h"
 #include "uikit/TextStyle.h"
@@ -48,10 +49,22 @@ QSize LargeAddBookmarkView::sizeHint() const {
                static_cast<int>(std::ceil(kButton + kButtonPadding + metrics.height())));
 }
 
+void LargeAddBookmarkView::setOnOpaqueCard(bool opaque) {
+  if (onOpaqueCard_ == opaque) return;
+  onOpaqueCard_ = opaque;
+  update();
+}
+
+QColor LargeAddBookmarkView::textColor() const {
+  if (onOpaqueCard_ && kit::environmentColorScheme(this) == kit::ColorScheme::Light)
+    return kit::toQColor(kit::withOpacity(kit::Color::Gray::gray28(), 0.7));
+  return kit::toQColor(kit::withOpacity(kit::Color::Gray::grayF6(), 0.8));
+}
+
 void LargeAddBookmarkView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(textFont());
-  painter.setPen(kit::toQColor(kit::withOpacity(kit::Color::Gray::grayF6(), 0.8)));
+  painter.setPen(textColor());
   painter.drawText(QRectF(0, kButton + kButtonPadding, width(), height() - kButton - kButtonPadding),
                    Qt::AlignHCenter | Qt::AlignTop, text());
 }

@@ -13,6 +13,10 @@ class LargeAddBookmarkView : public QWidget {
   explicit LargeAddBookmarkView(QWidget* parent = nullptr);
 
   IconButton* addButton() const { return button_; }
+  // On a light card that nothing shows through (no compositor), a light text would not be read: it
+  // then takes the bookmark titles' dark grey.
+  void setOnOpaqueCard(bool opaque);
+  QColor textColor() const;
   QSize sizeHint() const override;
 
  protected:
@@ -21,6 +25,7 @@ class LargeAddBookmarkView : public QWidget {
  private:
   static QString text();
   IconButton* button_;
+  bool onOpaqueCard_ = false;
 };
 
 }  // namespace hv

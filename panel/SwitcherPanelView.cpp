@@ -83,6 +83,11 @@ QPainterPath SwitcherPanelView::cardShape() const {
   return kit::continuousRoundedRect(QRectF(rect()), kCornerRadius);
 }
 
+void SwitcherPanelView::setOpaque(bool opaque) {
+  opaque_ = opaque;
+  if (tile_) tile_->setOnOpaqueCard(opaque);
+}
+
 int SwitcherPanelView::reachAbove() const {
   // Smaller cards (many applications) put the windows' bubble higher above the row.
   const double aboveRow = kStripExtent / 2 - apps_->sizeHint().height() / 2.0;
@@ -108,8 +113,9 @@ QSize SwitcherPanelView::sizeHint() const {
     width = std::max(width, grid.width() + 2 * kGridSides);
     height += kGridTop + grid.height() + kGridBottom;
   } else {
+    // The tile's text keeps clear of the card's edges when the row is short (few or no applications).
     const QSize tile = tile_->sizeHint();
-    width = std::max(width, tile.width());
+    width = std::max(width, tile.width() + 2 * kBarInset);
     height += kTileTop + tile.height() + kTileBottom;
   }
   return {width, height};
@@ -139,6 +145,7 @@ void SwitcherPanelView::updateContent() {
   }
   if (empty && !tile_) {
     tile_ = new LargeAddBookmarkView(this);
+    tile_->setOnOpaqueCard(opaque_);
     tile_->show();
   }
   if (!empty && !grid_) {

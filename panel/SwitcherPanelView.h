@@ -59,6 +59,8 @@ class SwitcherPanelView : public QWidget {
   void fitToScreenHeight(qreal height);
   // The card's outline in the view's coordinates.
   QPainterPath cardShape() const;
+  // Whether the card is drawn opaque (no compositor shows the desktop through it).
+  void setOpaque(bool opaque);
 
   QSize sizeHint() const override;
 
@@ -76,6 +78,7 @@ class SwitcherPanelView : public QWidget {
   void layoutChildren();
 
   ViewModel viewModel_;
+  bool opaque_ = false;
   EffectView* effect_;
   QWidget* fill_;
   ActiveApps* apps_;

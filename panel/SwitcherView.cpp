@@ -10,6 +10,7 @@
 #include "panel/BookmarksCountSettings.h"
 #include "panel/ScreenEnvironment.h"
 #include "panel/SwitcherPanelView.h"
+#include "panel/WindowsPanelView.h"
 #include "switcher/SwitcherCore.h"
 #include "uikit/Environment.h"
 #include "uikit/HexColor.h"
@@ -54,6 +55,7 @@ SwitcherView::SwitcherView(QWidget* parent)
 void SwitcherView::setCompositing(bool compositing) {
   if (compositing_ == compositing) return;
   compositing_ = compositing;
+  panel_->setOpaque(!compositing);
   updateState();
 }
 
@@ -67,8 +69,15 @@ QRegion SwitcherView::drawnRegion() const {
   for (QObject* child : children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || !widget->isVisible()) continue;
+    // The card and the windows' bubble are rounded; whatever lies around them inside their rectangles
+    // is left undrawn.
+    const auto outline = [&](const QPainterPath& path) {
+      region += QRegion(path.toFillPolygon().toPolygon()).translated(widget->pos());
+    };
     if (widget == panel_) {
-      region += QRegion(panel_->cardShape().toFillPolygon().toPolygon()).translated(panel_->pos());
+      outline(panel_->cardShape());
+    } else if (auto* strip = qobject_cast<WindowsPanelView*>(widget)) {
+      outline(strip->bubbleShape());
     } else {
       region += widget->geometry();
     }
@@ -81,6 +90,12 @@ bool SwitcherView::event(QEvent* event) {
     // Every layer that comes, goes or moves changes what the window draws.
     if (auto* widget = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
       widget->installEventFilter(this);
+  }
+  if (event->type() == QEvent::ChildPolished) {
+    // The bubble's tail moves to another card without the strip moving (known once it is built).
+    if (auto* strip = qobject_cast<WindowsPanelView*>(static_cast<QChildEvent*>(event)->child()))
+      connect(strip, &WindowsPanelView::bubbleShapeChanged, this, &SwitcherView::drawnRegionChanged,
+              Qt::UniqueConnection);
   }
   if (event->type() == kit::environmentChangeEvent()) layoutChildren();
   return QWidget::event(event);

@@ -94,6 +94,10 @@ QWidget* WindowsPanelView::trailingTile() const {
   return nullptr;
 }
 
+QPainterPath WindowsPanelView::bubbleShape() const {
+  return bubble_->shapePath();
+}
+
 double WindowsPanelView::shownOpacity() const {
   return isVisible() ? opacity_->opacity() : 0;
 }
@@ -175,6 +179,8 @@ void WindowsPanelView::layOut() {
   const double height = kTopPadding + (any ? WindowCard::kHeight : 0) + kBottomPadding;
   viewModel_->windowsWidth = width;
   placement_ = vm.placement(row_.intersects, row_.size.width());
+  if (parentWidget())
+    placement_ = apps::keepOnScreen(placement_, row_.origin.x(), width, parentWidget()->width());
 
   AppWindowsBackground background;
   background.alignment = placement_.alignment;
@@ -187,6 +193,10 @@ void WindowsPanelView::layOut() {
   setGeometry(QRectF(row_.origin.x() + placement_.offset, top, width, height).toRect());
   bubble_->setGeometry(rect());
   bubble_->lower();
+  if (QPainterPath shape = bubbleShape(); shape != shownShape_) {
+    shownShape_ = std::move(shape);
+    emit bubbleShapeChanged();
+  }
 }
 
 // Hidden at once; shown with a short linear fade. While hidden the strip takes no pointer at all, and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,13 @@ class WindowsPanelView : public QWidget {
   ToApplicationView* leadingTile() const { return leading_; }
   QWidget* trailingTile() const;
   apps::StripPlacement placement() const { return placement_; }
+  // The bubble's outline with its tail, in this view's coordinates: all the strip draws.
+  QPainterPath bubbleShape() const;
+
+ signals:
+  void bubbleShapeChanged();
+
+ public:
   double shownOpacity() const;
 
  protected:
@@ -86,6 +94,7 @@ class WindowsPanelView : public QWidget {
   QGraphicsOpacityEffect* opacity_;
   QPointer<QPropertyAnimation> fade_;
   double shownTarget_ = 0;
+  QPainterPath shownShape_;
   DeferredUpdate refreshLater_{*this, [this] { refresh(); }};
   Cancellables cancellables_;
 };

@@ -173,6 +173,9 @@ class SwitcherCore {
   static void scheduleHotkeyRepeatTimer(std::function<void()> action);
   static void stopHotkeyRepeat();
   static HotkeyCenter& hotkeys();
+  // The shortcut of a hotkey now: the one in use once registered, else its default; none for an unknown
+  // name. What the onboarding tells the user to press.
+  static std::optional<Shortcut> hotkeyShortcut(const std::string& name);
 
   // ---- The state of the switch -------------------------------------------------------------------------
   static SwitchState switchState();
@@ -190,6 +193,7 @@ class SwitcherCore {
   static void moveRight();
   static void moveDown(const Screen& screen);
   static void moveUp(const Screen& screen);
+  // The columns the screen's grid shows, else its stored count or what fits its width.
   static int bookmarkColumns(const Screen& screen);
   static bool hasUniformBookmarkColumns();
 

@@ -222,6 +222,8 @@ void SwitcherCore::moveUp(const Screen& screen) {
 }
 
 int SwitcherCore::bookmarkColumns(const Screen& screen) {
+  const auto& shown = model().shownBookmarkColumns;
+  if (const auto it = shown.find(screen.id); it != shown.end()) return it->second;
   return model().bookmarkColumns(screen.displayNumber, screen.frame.width());
 }
 

@@ -46,9 +46,12 @@ void OrquellEffectView::setColorScheme(ColorScheme scheme) {
   update();
 }
 
+// Within an opaque window the tint lies over the window's own drawing. A window that is transparent
+// where nothing is drawn shows through only with a compositor: without one its transparent parts are
+// black, and a tint laid over them would darken instead of showing the desktop.
 bool OrquellEffectView::isTranslucent() const {
-  if (blendingMode_ == EffectBlendingMode::withinWindow) return true;
-  if (!window()->testAttribute(Qt::WA_TranslucentBackground)) return false;
+  if (!window()->testAttribute(Qt::WA_TranslucentBackground))
+    return blendingMode_ == EffectBlendingMode::withinWindow;
   return compositing_ ? *compositing_ : compositorRunning();
 }
 

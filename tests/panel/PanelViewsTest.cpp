@@ -16,8 +16,9 @@
 #include "panel/SearchWindow.h"
 #include "panel/SwitcherPanelView.h"
 #include "panel/SwitcherView.h"
+#include "panel/WindowsPanelView.h"
+#include "tests/panel/AppsFixture.h"
 #include "tests/panel/RecordingOpener.h"
-#include "tests/switcher/SwitcherFixture.h"
 
 namespace hv {
 namespace {
@@ -33,7 +34,7 @@ std::vector<BookmarkPtr> links(int count) {
 }
 
 // One screen's panel window on the fake desktop, shown, with the pointer outside it.
-class PanelViewsTest : public SwitcherFixture {
+class PanelViewsTest : public AppsFixture {
  protected:
   PanelViewsTest() { fake.compositor.running = true; }
   ~PanelViewsTest() override { window.reset(); }
@@ -111,6 +112,50 @@ TEST_F(PanelViewsTest, WithoutBookmarksTheLargeTileOpensTheEditorAndTheSmallButt
   settle();
   EXPECT_EQ(panel()->addTile(), nullptr);
   ASSERT_NE(grid(), nullptr);
+}
+
+TEST_F(PanelViewsTest, WithoutACompositorTheAddTileReadsOnTheOpaqueLightCardAndFitsIt) {
+  fake.compositor.running = false;
+  show(0);
+  kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Light);
+  LargeAddBookmarkView* tile = panel()->addTile();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_TRUE(panel()->rect().adjusted(20, 0, -20, 0).contains(tile->geometry())) << "no applications";
+  EXPECT_LT(tile->textColor().lightness(), 100);
+  kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Dark);
+  EXPECT_GT(tile->textColor().lightness(), 200);
+
+  fake.compositor.running = true;
+  window->orderFrontRegardless();
+  kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Light);
+  EXPECT_GT(tile->textColor().lightness(), 200) << "over the translucent material, as drawn elsewhere";
+}
+
+TEST_F(PanelViewsTest, WithoutACompositorTheWindowIsCutToTheCardAndTheWindowsBubbleWithItsTail) {
+  fake.compositor.running = false;
+  show(0);
+  const auto owner = entry(7);
+  model().applications = {owner, entry(8)};
+  model().windows = {windowOf(7, 1), windowOf(7, 2)};
+  model().activeApp = owner;
+  advance(10);
+  settle();
+  model().setActiveWindow(windowOf(7, 1));
+  settle();
+  advance(10);
+  auto* strip = root()->findChild<WindowsPanelView*>();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->shownOpacity() == 1.0; }, 5000));
+  settle();
+
+  const QRect bubble = strip->geometry();
+  const QRegion shape = window->mask();
+  const int apex = bubble.left() + static_cast<int>(*strip->placement().apexX);
+  EXPECT_TRUE(shape.contains(bubble.center()));
+  EXPECT_TRUE(shape.contains(QPoint(apex, bubble.bottom() - 3))) << "the tail";
+  EXPECT_TRUE(root()->rect().contains(bubble)) << "on the screen";
+  for (const QPoint outside : {bubble.topLeft(), bubble.topRight(), QPoint(apex - 20, bubble.bottom() - 1)})
+    EXPECT_FALSE(shape.contains(outside) && !panel()->geometry().contains(outside)) << "undrawn";
 }
 
 TEST_F(PanelViewsTest, HoverSelectsAndAClickOpensOnlyOnceTheSwitcherAcceptsThePointer) {
@@ -267,6 +312,13 @@ TEST_F(PanelViewsTest, FortyEightBookmarksAndTheWindowsAboveStayOnTheScreen) {
   EXPECT_TRUE(root()->rect().contains(card));
   EXPECT_GE(card.top(), panel()->reachAbove());
   EXPECT_EQ(grid()->viewModel().layout().rows(), 4);
+
+  // The grid widened from the stored 6 columns to 12; the keyboard moves by what it shows.
+  model().setActiveBookmark(model().bookmarks()[1], SetBookmarkType::Keyboard);
+  SwitcherCore::moveDown(k1440);
+  EXPECT_EQ(model().activeBookmark()->displayName, "14");
+  SwitcherCore::moveUp(k1440);
+  EXPECT_EQ(model().activeBookmark()->displayName, "2");
 }
 
 TEST_F(PanelViewsTest, ASchemeChangeRepaintsTheSameViews) {

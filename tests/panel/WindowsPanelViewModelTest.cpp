@@ -220,6 +220,24 @@ TEST_F(WindowsPanelViewModelTest, ThePlacementKeepsTheStripOverTheRowAndTheTailA
   }
 }
 
+TEST(StripOnScreenTest, AStripWiderThanItsRowStaysOnTheScreenWithItsTailAtTheSameCard) {
+  struct Case {
+    double rowLeft, width;
+    apps::StripPlacement placed, expected;
+  };
+  using enum BubbleAlignment;
+  // A screen 800 wide.
+  for (const Case& c :
+       std::vector<Case>{{200, 400, {0, leading, 50}, {0, leading, 50}},
+                         {243, 713, {0, leading, 100}, {-156, leading, 256}},
+                         {100, 300, {-150, trailing, 250}, {-100, trailing, 200}},
+                         {100, 900, {-50, center, 400}, {-100, center, 450}},
+                         {100, 900, {0, center, std::nullopt}, {-100, center, std::nullopt}}}) {
+    EXPECT_EQ(apps::keepOnScreen(c.placed, c.rowLeft, c.width, 800), c.expected)
+        << c.rowLeft << " " << c.width;
+  }
+}
+
 TEST_F(WindowsPanelViewModelTest, TheBubbleScaleAndIndexComeFromTheSwitchersList) {
   const Screen screen{1, 1, QRectF(0, 0, 1000, 800), {}};
   std::vector<RunningApplicationPtr> list;

@@ -267,6 +267,9 @@ TEST_F(MovesTest, ColumnCounts) {
   EXPECT_EQ(SwitcherCore::bookmarkColumns(screen()), 5) << "a stored count wins";
   EXPECT_EQ(SwitcherCore::bookmarkColumns({9, std::nullopt, QRectF(0, 0, 300, 800), {}}), 1)
       << "never below one";
+  model().shownBookmarkColumns[screen().id] = 8;
+  EXPECT_EQ(SwitcherCore::bookmarkColumns(screen()), 8) << "what the screen's grid shows wins";
+  model().shownBookmarkColumns.clear();
 
   // A stored count of zero moves the grid one bookmark at a time, inside the list.
   addBookmarks(3);

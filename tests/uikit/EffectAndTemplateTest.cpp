@@ -84,6 +84,22 @@ TEST_F(EffectTest, TheCompositorIsAskedOncePerShowingAndFollowed) {
   Compositor::install(nullptr);
 }
 
+TEST_F(EffectTest, WithinAWindowTransparentBelowTheMaterialIsSeenThroughOnlyWithACompositor) {
+  ScriptedCompositor compositor;
+  Compositor::install(&compositor);
+  window.setAttribute(Qt::WA_TranslucentBackground);
+  auto* effect = new OrquellEffectView(EffectMaterial::fullScreenUI, EffectBlendingMode::withinWindow,
+                                       EffectViewType::LightDark, ColorScheme::Light);
+  layout->addWidget(effect);
+  show();
+  EXPECT_FALSE(effect->isTranslucent());
+  EXPECT_EQ(effect->materialTint().opacity, 1);
+  compositor.set(true);
+  EXPECT_TRUE(effect->isTranslucent());
+  EXPECT_LT(effect->materialTint().opacity, 1);
+  Compositor::install(nullptr);
+}
+
 TEST_F(EffectTest, MaterialTypeAndBlendingStayWhileTheSchemeFollows) {
   auto* effect = new OrquellEffectView(EffectMaterial::headerView, EffectBlendingMode::withinWindow,
                                        EffectViewType::LightDark, ColorScheme::Light);
