@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/StatusBar.h"
 #include "model/Models.h"
 #include "model/WindowsCore.h"
 #include "switcher/SwitcherCore.h"
@@ -19,7 +18,8 @@ void setSystemSwitcherEnabled(WindowServer& server, bool enabled) {
 
 }  // namespace
 
-ApplicationDelegate::ApplicationDelegate(Platform& platform) : platform_(platform) {
+ApplicationDelegate::ApplicationDelegate(Platform& platform, Hooks hooks)
+    : platform_(platform), hooks_(std::move(hooks)) {
   platform_.analytics.configure();
   platform_.analytics.logEvent("single_app_launch", {{"value", "true"}});
   platform_.analytics.setCollectionEnabled(true);
@@ -27,7 +27,8 @@ ApplicationDelegate::ApplicationDelegate(Platform& platform) : platform_(platfor
 
 void ApplicationDelegate::applicationDidFinishLaunching() {
   platform_.launchAtLogin.migrateIfNeeded();
-  StatusBar::shared().buildMenu();
+  Models::shared();
+  if (hooks_.buildStatusItem) hooks_.buildStatusItem();
   setSystemSwitcherEnabled(platform_.windowServer, false);
   SwitcherCore::start();
   cleanUpMainMenu();
@@ -35,7 +36,11 @@ void ApplicationDelegate::applicationDidFinishLaunching() {
   ApplicationStateModel& state = Models::shared().applicationStateModel;
   if (state.isFirstApplicationLaunch()) {
     WindowsCore::shared().showIntroWindow();
-    platform_.launchAtLogin.setEnabled(true);
+    if (hooks_.startAtLoginOnFirstLaunch) {
+      hooks_.startAtLoginOnFirstLaunch();
+    } else {
+      platform_.launchAtLogin.setEnabled(true);
+    }
     state.isFirstApplicationLaunch = false;
   }
   // Both settings can only go from on to off here: a permission taken away since turns its setting off.

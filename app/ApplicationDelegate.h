@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -7,13 +8,21 @@
 namespace hv {
 
 // The program's start and end. Creating the delegate logs the launch; `applicationDidFinishLaunching`
-// loads the stored state, turns the desktop's own switcher keys off, starts the switcher engine and
-// settles the settings that depend on permissions. Both ways to stop give the desktop's switcher keys
-// back: quitting (`applicationWillTerminate`) and the termination signal, which then ends the process
-// with status 0.
+// loads the stored state, builds the tray item, turns the desktop's own switcher keys off, starts the
+// switcher engine and settles the settings that depend on permissions. Both ways to stop give the desktop's
+// switcher keys back: quitting (`applicationWillTerminate`) and the termination signal, which then ends the
+// process with status 0.
 class ApplicationDelegate {
  public:
-  explicit ApplicationDelegate(Platform& platform);
+  // What the program adds to the launch on a desktop; tests leave them empty.
+  struct Hooks {
+    // Creates the tray item and builds its menu (after the stored state is loaded).
+    std::function<void()> buildStatusItem;
+    // Turns starting at login on at the first launch; empty: turned on as it is.
+    std::function<void()> startAtLoginOnFirstLaunch;
+  };
+
+  explicit ApplicationDelegate(Platform& platform, Hooks hooks = {});
 
   void applicationDidFinishLaunching();
   void applicationWillTerminate();
@@ -25,6 +34,7 @@ class ApplicationDelegate {
 
  private:
   Platform& platform_;
+  Hooks hooks_;
 };
 
 }  // namespace hv

@@ -15,7 +15,8 @@ Platform& installed(Platform& platform) {
 
 }  // namespace
 
-HalverdineApp::HalverdineApp(Platform& platform) : platform_(installed(platform)), appDelegate_(platform) {}
+HalverdineApp::HalverdineApp(Platform& platform, ApplicationDelegate::Hooks hooks)
+    : platform_(installed(platform)), appDelegate_(platform, std::move(hooks)) {}
 
 void HalverdineApp::didFinishLaunching() {
   willTerminate_ =
@@ -23,10 +24,11 @@ void HalverdineApp::didFinishLaunching() {
   appDelegate_.applicationDidFinishLaunching();
 }
 
-int runHalverdine(Platform& platform, const std::function<void()>& didLaunch) {
+int runHalverdine(Platform& platform, const std::function<void()>& didLaunch,
+                  ApplicationDelegate::Hooks hooks) {
   int status = 0;
   {
-    HalverdineApp app(platform);
+    HalverdineApp app(platform, std::move(hooks));
     app.didFinishLaunching();
     if (didLaunch) didLaunch();
     status = QCoreApplication::exec();

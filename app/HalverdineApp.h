@@ -11,7 +11,7 @@ namespace hv {
 // end of launching and the quit road.
 class HalverdineApp {
  public:
-  explicit HalverdineApp(Platform& platform);
+  explicit HalverdineApp(Platform& platform, ApplicationDelegate::Hooks hooks = {});
   HalverdineApp(const HalverdineApp&) = delete;
   HalverdineApp& operator=(const HalverdineApp&) = delete;
 
@@ -27,6 +27,7 @@ class HalverdineApp {
 // Runs the program on the platform's main loop (a QApplication must exist) and returns its exit status.
 // `didLaunch` (may be empty) runs once launching has finished, before the loop starts. The engine and the
 // models go before this returns, while the platform and the application still exist.
-int runHalverdine(Platform& platform, const std::function<void()>& didLaunch = {});
+int runHalverdine(Platform& platform, const std::function<void()>& didLaunch = {},
+                  ApplicationDelegate::Hooks hooks = {});
 
 }  // namespace hv

@@ -1,6 +1,7 @@
 #include "app/X11Session.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 
 #include "app/HalverdineApp.h"
@@ -25,7 +26,7 @@ SearchWindow* panelForKeys() {
 
 }  // namespace
 
-X11Session::X11Session() : x11_(panels_) {
+X11Session::X11Session() : x11_(panels_), shell_(x11_.platform()) {
   installAddBookmarkWindowOpener();
   subscriptions_.push_back(kit::followDesktopColorScheme());
   subscriptions_.push_back(x11_.connectionLost.connect([this] { x11_.platform().application.terminate(); }));
@@ -34,7 +35,11 @@ X11Session::X11Session() : x11_(panels_) {
 }
 
 int X11Session::run() {
-  const int status = runHalverdine(x11_.platform(), [this] { didLaunch(); });
+  ApplicationDelegate::Hooks hooks{
+      [this] { shell_.buildStatusItem(); },
+      [this] { shell_.startAtLoginOnFirstLaunch(QCoreApplication::applicationFilePath()); }};
+  const int status = runHalverdine(
+      x11_.platform(), [this] { didLaunch(); }, std::move(hooks));
   x11_.keyGrabber().ungrabKeyboard();
   return status;
 }

@@ -3,12 +3,13 @@
 #include "model/Models.h"
 #include "panel/SearchWindow.h"
 #include "platform/x11/X11Platform.h"
+#include "shell/Shell.h"
 
 namespace hv {
 
-// The program on a real X11 desktop: the X11 services with our panels, the keyboard taken while the
-// switcher shows (its keys go to the panel's shortcuts, then to the panel under the pointer), and the
-// loss of the X server ending the program through its quit road.
+// The program on a real X11 desktop: the X11 services with our panels and the shell (tray item,
+// onboarding), the keyboard taken while the switcher shows (its keys go to the panel's shortcuts, then to the
+// panel under the pointer), and the loss of the X server ending the program through its quit road.
 class X11Session {
  public:
   X11Session();
@@ -22,6 +23,8 @@ class X11Session {
 
   SearchWindowFactory panels_;
   x11::X11Platform x11_;
+  // After the platform: the tray item goes before the platform it uses.
+  Shell shell_;
   Cancellables subscriptions_;
 };
 

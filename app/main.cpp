@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Halverdine"));
+  QApplication::setDesktopFileName(QStringLiteral("halverdine"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/halverdine.svg")));
   QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
   hv::X11Session session;
   if (!session.hasDisplay()) return 1;

@@ -10,12 +10,14 @@ namespace {
 WindowsCore baseOpener;
 std::atomic<WindowsCore*> installed{nullptr};
 // Main thread only, like the openers themselves.
+std::function<void()> introOpener;
 std::function<void()> addBookmarkWindowOpener;
 
 }  // namespace
 
 void WindowsCore::showIntroWindow() {
   Platform::current().application.setActivationPolicy(ActivationPolicy::Regular);
+  if (introOpener) introOpener();
 }
 
 void WindowsCore::showAddBookmarkWindow() {
@@ -30,6 +32,10 @@ WindowsCore& WindowsCore::shared() {
 
 void WindowsCore::install(WindowsCore* opener) {
   installed.store(opener);
+}
+
+void WindowsCore::installIntroOpener(std::function<void()> opener) {
+  introOpener = std::move(opener);
 }
 
 void WindowsCore::installAddBookmarkWindowOpener(std::function<void()> opener) {

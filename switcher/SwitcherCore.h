@@ -173,6 +173,9 @@ class SwitcherCore {
   static void scheduleHotkeyRepeatTimer(std::function<void()> action);
   static void stopHotkeyRepeat();
   static HotkeyCenter& hotkeys();
+  // The shortcut of a hotkey now: the one in use once registered, else its default; none for an unknown
+  // name. What the onboarding tells the user to press.
+  static std::optional<Shortcut> hotkeyShortcut(const std::string& name);
 
   // ---- The state of the switch -------------------------------------------------------------------------
   static SwitchState switchState();

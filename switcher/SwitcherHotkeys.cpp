@@ -44,6 +44,14 @@ constexpr double kDockOverlayTop = -1.0;
 
 }  // namespace
 
+std::optional<Shortcut> SwitcherCore::hotkeyShortcut(const std::string& name) {
+  if (auto inUse = hotkeys().shortcut(name)) return inUse;
+  for (const HotkeyBinding& hotkey : kHotkeys) {
+    if (name == hotkey.name) return hotkey.defaultShortcut;
+  }
+  return std::nullopt;
+}
+
 void SwitcherCore::registerHotkeys() {
   HotkeyCenter& center = hotkeys();
   for (const HotkeyBinding& hotkey : kHotkeys) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/KeyNames.h"
 #include "platform/Keyboard.h"
 #include "platform/ModifierFlags.h"
 
@@ -37,9 +38,6 @@ std::optional<ModifierFlags> modifierFlagOfKeysym(xcb_keysym_t keysym);
 // Stored (Carbon) modifier mask to X modifier bits, and X key-event state to modifier flags.
 std::uint16_t xModifiers(int carbonModifiers, const ModifierMasks& masks);
 ModifierFlags flagsOfState(std::uint16_t state, const ModifierMasks& masks);
-
-// "Super+Shift+Tab": how a shortcut is named in messages.
-std::string shortcutName(const Shortcut& shortcut);
 
 // The masks of this server: which ModN holds Super, Alt and NumLock.
 ModifierMasks readModifierMasks(xcb_connection_t* connection, xcb_key_symbols_t* symbols);

@@ -1,9 +1,17 @@
 #include "platform/x11/X11Accessibility.h"
 
+#include <QtGlobal>
+
 #include <limits>
 
 namespace hv::x11 {
 namespace {
+
+// Under Wayland an X connection sees only the X clients: neither listing nor capturing covers the desktop.
+bool waylandSession() {
+  return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+         qEnvironmentVariable("XDG_SESSION_TYPE").compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+}
 
 class Observation : public AXObservation {
  public:
@@ -19,14 +27,14 @@ X11Accessibility::X11Accessibility(X11Desktop* desktop, WindowCapture* capture, 
     : desktop_(desktop), capture_(capture), badges_(badges) {}
 
 bool X11Accessibility::isProcessTrusted(bool) {
-  if (!desktop_) return false;
+  if (!desktop_ || waylandSession()) return false;
   const Atoms& a = desktop_->connection().atoms();
   const auto state = desktop_->anyThreadState();
   return state->supports(a.NET_CLIENT_LIST) && state->supports(a.NET_ACTIVE_WINDOW);
 }
 
 bool X11Accessibility::screenCaptureAllowed() const {
-  return capture_ && capture_->works();
+  return capture_ && !waylandSession() && capture_->works();
 }
 
 std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid process) {

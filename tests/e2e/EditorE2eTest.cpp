@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/ApplicationStateModel.h"
 #include "model/BookmarkCoding.h"
 #include "model/SwitcherModel.h"
 #include "platform/PlistUserDefaults.h"
@@ -45,6 +46,8 @@ class EditorTest : public XTest {
     ::chmod(stub.c_str(), 0755);
     ::setenv("PATH", (home + "/bin:" + std::getenv("PATH")).c_str(), 1);
     settingsFile = home + "/config/halverdine/halverdine.plist";
+    // A user past the first start: the onboarding window would take the focus these tests watch.
+    PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
     client = std::make_unique<XClient>();
     ASSERT_TRUE(client->connected());
   }

@@ -43,6 +43,8 @@ class ProgramTest : public XTest {
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     settingsFile = home + "/config/halverdine/halverdine.plist";
+    // A user past the first start: the onboarding window would take the focus these tests watch.
+    PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
     client = std::make_unique<XClient>();
     ASSERT_TRUE(client->connected());
     client->watch();

@@ -186,6 +186,9 @@ bool XvfbSession::startServer(const Options& options) {
   }
   display_ = ":" + number;
   ::setenv("DISPLAY", display_.c_str(), 1);
+  // An X11 session of its own, also when the tests run inside a Wayland desktop.
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("XDG_SESSION_TYPE", "x11", 1);
   return true;
 }
 

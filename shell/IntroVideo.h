@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QMediaPlayer;
+class QVideoWidget;
+
+namespace hv {
+
+// The onboarding's first picture: our own short video, without controls, looping for as long as the
+// column is shown. The player's view stays hidden until the first frame is ready; a missing file or a
+// system without an H.264 decoder leaves the column white. Each new column starts from the beginning;
+// the player stops when the column goes.
+class IntroVideo : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kFileName = "onboarding-3.mp4";
+
+  // `path`: the video file; empty or missing gives the white column.
+  explicit IntroVideo(const QString& path, QWidget* parent = nullptr);
+  ~IntroVideo() override;
+
+  // Where the installed program keeps the video (share/halverdine beside its bin folder), else beside
+  // the binary (a build tree); empty when neither has it.
+  static QString resourcePath();
+  // Whether this system can decode an H.264 video in an MP4 file.
+  static bool canPlay();
+
+  // Null for the white column.
+  QMediaPlayer* player() const { return player_; }
+  QVideoWidget* videoView() const { return view_; }
+
+ private:
+  QMediaPlayer* player_ = nullptr;
+  QVideoWidget* view_ = nullptr;
+};
+
+}  // namespace hv

@@ -1,0 +1,257 @@
+#include "shell/IntroView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "model/Models.h"
+#include "shell/IntroVideo.h"
+#include "shell/IntroWindow.h"
+#include "shell/OnboardingPages.h"
+#include "shell/StatusBar.h"
+#include "shell/StepperView.h"
+#include "uikit/Images.h"
+#include "uikit/OrquellButton.h"
+#include "uikit/Palette.h"
+#include "uikit/Text.h"
+
+namespace hv {
+namespace {
+
+constexpr int kLastStep = IntroView::kStepsCount - 1;
+constexpr int kRightWidth = 385;
+constexpr int kActionsWidth = 273;
+
+QWidget* makePage(int step, QWidget* parent) {
+  switch (step) {
+    case 1:
+      return new OnboardingBookmarks(parent);
+    case 2:
+      return new OnboardingWindows(parent);
+    case 3:
+      return new OnboardingAesthetics(parent);
+    case 4:
+      return new OnboardingAutolaunch(parent);
+    default:
+      return new OnboardingHotkeys(parent);
+  }
+}
+
+void clear(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    if (QLayout* inner = item->layout()) clear(inner);
+    delete item;
+  }
+}
+
+}  // namespace
+
+IntroView::IntroView(QWidget* parent) : QWidget(parent) {
+  setFixedSize(kSize);
+  setAutoFillBackground(true);
+  QPalette light = palette();
+  light.setColor(QPalette::Window, Qt::white);
+  light.setColor(QPalette::WindowText, Qt::black);
+  setPalette(light);
+  auto* columns = new QHBoxLayout(this);
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->setSpacing(0);
+  left_ = new QWidget(this);
+  left_->setFixedWidth(kPictureWidth);
+  new QVBoxLayout(left_);
+  left_->layout()->setContentsMargins(0, 0, 0, 0);
+  right_ = new QWidget(this);
+  right_->setFixedWidth(kRightWidth);
+  auto* right = new QVBoxLayout(right_);
+  right->setContentsMargins(56, 76, 0, 8);
+  right->setSpacing(0);
+  columns->addWidget(left_);
+  columns->addWidget(right_);
+  // From the start, so that a step posted right after the window is made applies.
+  subscriptions_.push_back(StatusBar::needChangeOnboardingStep().connect(
+      [this](const QVariant& step) { applyStepNotification(step); }));
+  subscriptions_.push_back(Permissions::shared().missing.connect([this](Permission p) { showFix(p); }));
+  render();
+}
+
+void IntroView::showEvent(QShowEvent* event) {
+  refreshPermissions();
+  QWidget::showEvent(event);
+}
+
+void IntroView::setCurrentStep(int step) {
+  currentStep_ = step;
+  refreshPermissions();
+}
+
+void IntroView::setHasUniversalAccessPermission(bool granted) {
+  hasUniversalAccessPermission_ = granted;
+  render();
+}
+
+void IntroView::setHasRecordPermission(bool granted) {
+  hasRecordPermission_ = granted;
+  render();
+}
+
+void IntroView::refreshPermissions() {
+  hasUniversalAccessPermission_ = Permissions::accessibilityTrusted();
+  hasRecordPermission_ = Permissions::screenCaptureAllowed();
+  render();
+}
+
+void IntroView::applyStepNotification(const QVariant& step) {
+  const int type = step.typeId();
+  if (type != QMetaType::Int && type != QMetaType::LongLong) return;
+  const qlonglong value = step.toLongLong();
+  if (value < 0 || value > kLastStep) return;
+  setCurrentStep(int(value));
+}
+
+std::vector<PermissionsCarousel::PermissionData> IntroView::permissionRows() const {
+  const PermissionsCarousel::PermissionData windowManager{QUuid::createUuid(), Permission::Accessibility,
+                                                          tr("A window manager to switch windows"),
+                                                          hasUniversalAccessPermission_};
+  const PermissionsCarousel::PermissionData capture{QUuid::createUuid(), Permission::ScreenRecord,
+                                                    tr("Window capture for window thumbs"),
+                                                    hasRecordPermission_};
+  if (currentStep_ == 0) return {windowManager};
+  if (currentStep_ == 2) return {windowManager, capture};
+  return {};
+}
+
+bool IntroView::missingPermission() const {
+  const auto rows = permissionRows();
+  return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.enabled; });
+}
+
+QString IntroView::mainButtonTitle() const {
+  if (currentStep_ == kLastStep) return tr("Got it");
+  return missingPermission() ? tr("How to fix") : tr("Next");
+}
+
+void IntroView::finish() {
+  if (IntroWindow* window = Models::shared().applicationStateModel.introWindow()) window->close();
+}
+
+void IntroView::openSettings() {
+  const auto rows = permissionRows();
+  const auto missing = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return !row.enabled; });
+  if (missing == rows.end()) return;
+  // The poll may end after this view is gone: its success then changes nothing.
+  QPointer<IntroView> self(this);
+  if (missing->permission == Permission::Accessibility) {
+    Permissions::requestAccessibility(true, [self] {
+      if (self) self->setHasUniversalAccessPermission(true);
+    });
+  } else if (missing->permission == Permission::ScreenRecord) {
+    Permissions::requestScreenRecording([self] {
+      if (self) self->setHasRecordPermission(true);
+    });
+  }
+}
+
+void IntroView::nextStep() {
+  ApplicationStateModel& state = Models::shared().applicationStateModel;
+  if (currentStep_ == 0) state.showApplicationBages = true;
+  if (currentStep_ == 2) state.enableWindowSwitch = true;
+  setCurrentStep(currentStep_ + 1);
+}
+
+void IntroView::previousStep() {
+  if (currentStep_ >= 1) setCurrentStep(currentStep_ - 1);
+}
+
+QString IntroView::pictureName(int step) {
+  return step >= 1 && step <= kLastStep ? QStringLiteral("onboarding-%1@onboarding").arg(step + 1)
+                                        : QString();
+}
+
+void IntroView::renderPicture() {
+  if (pictureStep_ == currentStep_) return;
+  pictureStep_ = currentStep_;
+  clear(left_->layout());
+  const QString name = pictureName(currentStep_);
+  if (name.isEmpty()) {
+    picture_ = new IntroVideo(IntroVideo::resourcePath(), left_);
+  } else {
+    auto* image = new QLabel(left_);
+    image->setScaledContents(true);
+    image->setPixmap(kit::image(name, QSizeF(kPictureWidth, kSize.height()), devicePixelRatioF()));
+    image->setAutoFillBackground(true);
+    picture_ = image;
+  }
+  left_->layout()->addWidget(picture_);
+}
+
+void IntroView::render() {
+  renderPicture();
+  auto* right = static_cast<QVBoxLayout*>(right_->layout());
+  clear(right);
+  page_ = makePage(currentStep_, right_);
+  right->addWidget(page_, currentStep_ == kLastStep ? 1 : 0);
+  if (currentStep_ != kLastStep) right->addStretch(1);
+
+  auto* actions = new QVBoxLayout();
+  actions->setSpacing(16);
+  actions->setContentsMargins(0, 0, 0, 28);
+  carousel_ = new PermissionsCarousel(permissionRows(), right_);
+  carousel_->setFixedWidth(kActionsWidth);
+  actions->addWidget(carousel_);
+  const QString title = mainButtonTitle();
+  auto action = currentStep_ == kLastStep ? &IntroView::finish
+                : missingPermission()     ? &IntroView::openSettings
+                                          : &IntroView::nextStep;
+  mainButton_ = new kit::OrquellButton(
+      kit::OrquellButtonType::Primary, [this, action] { (this->*action)(); }, kit::ColorScheme::Light, false,
+      false,
+      [title] {
+        auto* label = new kit::Text(title, kit::TextStyle::buttonsAndForms(1));
+        label->setColor(kit::Color::Gray::grayFF());
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedSize(144, 36);
+        return label;
+      },
+      right_);
+  mainButton_->setAccessibleName(title);
+  actions->addWidget(mainButton_, 0, Qt::AlignLeft);
+  right->addLayout(actions);
+
+  auto* bottom = new QHBoxLayout();
+  bottom->setContentsMargins(0, 0, 16, 0);
+  bottom->addStretch(1);
+  stepper_ = new StepperView(
+      kStepsCount, currentStep_, [this] { previousStep(); }, right_);
+  bottom->addWidget(stepper_);
+  right->addLayout(bottom);
+}
+
+void IntroView::showFix(Permission permission) {
+  auto* box = new QMessageBox(this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->setWindowTitle(QStringLiteral("Halverdine"));
+  box->setIcon(QMessageBox::Information);
+  if (permission == Permission::Accessibility) {
+    box->setText(tr("No window manager here lists its windows and takes activation requests."));
+    box->setInformativeText(
+        tr("Halverdine needs an X11 session with a window manager that supports the EWMH hints "
+           "_NET_CLIENT_LIST and _NET_ACTIVE_WINDOW. Under Wayland it cannot switch windows: log in to an "
+           "X11 session. This window notices the change within a second."));
+  } else {
+    box->setText(tr("Window contents cannot be captured here."));
+    box->setInformativeText(
+        tr("Window thumbs need an X11 session with the Composite extension, and no security policy that "
+           "forbids reading windows. This window notices the change within a second."));
+  }
+  box->addButton(QMessageBox::Ok);
+  box->show();
+}
+
+}  // namespace hv

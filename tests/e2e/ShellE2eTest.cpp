@@ -1,0 +1,201 @@
+// The shell of the real program on a private Xvfb with openbox: its tray item, reached through a
+// StatusNotifierWatcher of the test's own on the private session bus (the item and its menu are then
+// D-Bus objects the test reads and clicks), the onboarding of the first launch, and the start at login
+// that only an installed copy turns on.
+#include <gtest/gtest.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QObject>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "model/ApplicationStateModel.h"
+#include "platform/PlistUserDefaults.h"
+#include "tests/e2e/E2e.h"
+
+namespace hv::e2e {
+
+// The desktop side of the tray protocol: items register here, and a host is said to be present.
+class StatusNotifierWatcher : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+  Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+  Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+  Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
+
+ public:
+  bool isHostRegistered() const { return true; }
+  int protocolVersion() const { return 0; }
+  QStringList registeredItems() const { return items; }
+  QStringList items;
+
+ public slots:
+  void RegisterStatusNotifierItem(const QString& service) { items << service; }
+  void RegisterStatusNotifierHost(const QString&) {}
+
+ signals:
+  void StatusNotifierItemRegistered(const QString& service);
+};
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The labels of a menu layout (com.canonical.dbusmenu) and their item ids.
+void collectLabels(const QDBusArgument& layout, std::map<QString, int>& ids) {
+  int id = 0;
+  QVariantMap properties;
+  layout.beginStructure();
+  layout >> id >> properties;
+  if (properties.contains("label")) ids[properties.value("label").toString()] = id;
+  layout.beginArray();
+  while (!layout.atEnd()) {
+    QDBusVariant child;
+    layout >> child;
+    collectLabels(child.variant().value<QDBusArgument>(), ids);
+  }
+  layout.endArray();
+  layout.endStructure();
+}
+
+class ShellTest : public XTest {
+ protected:
+  void SetUp() override {
+    XTest::SetUp();
+    if (HasFatalFailure()) return;
+    home = x->folder() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    settingsFile = home + "/config/halverdine/halverdine.plist";
+    autostartFile = home + "/config/autostart/halverdine.desktop";
+  }
+
+  pid_t start(const std::string& program = HV_PROGRAM) {
+    const pid_t pid = x->spawn({program});
+    EXPECT_GT(pid, 0);
+    return pid;
+  }
+  // The program's onboarding window, once it has appeared (empty when it has not).
+  std::vector<unsigned long> onboarding(std::chrono::milliseconds within) {
+    std::vector<unsigned long> found;
+    waitUntil([&] { return !(found = x->windowsNamed("Welcome to Halverdine")).empty(); }, within);
+    return found;
+  }
+  // Launching has finished: its last step is to handle SIGTERM.
+  static bool launched(pid_t pid) {
+    std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+  }
+  std::optional<bool> stored(const char* key) { return PlistUserDefaults(settingsFile).boolValue(key); }
+  void pastFirstStart() {
+    PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
+  }
+
+  std::string home;
+  std::string settingsFile;
+  std::string autostartFile;
+};
+
+TEST_F(ShellTest, TheTrayItemShowsAndItsMenuTurnsWindowSwitchingOn) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  ASSERT_TRUE(bus.isConnected());
+  StatusNotifierWatcher watcher;
+  ASSERT_TRUE(bus.registerObject("/StatusNotifierWatcher", &watcher,
+                                 QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties |
+                                     QDBusConnection::ExportAllSignals));
+  ASSERT_TRUE(bus.registerService("org.kde.StatusNotifierWatcher"));
+  pastFirstStart();
+  const pid_t pid = start();
+
+  ASSERT_TRUE(waitUntil([&] { return !watcher.items.isEmpty(); }, 15s)) << readFile(x->logOf(pid));
+  QString service = watcher.items.first();
+  QString itemPath = QStringLiteral("/StatusNotifierItem");
+  if (const auto slash = service.indexOf('/'); slash > 0) {
+    itemPath = service.mid(slash);
+    service = service.left(slash);
+  }
+  QDBusInterface item(service, itemPath, "org.kde.StatusNotifierItem", bus);
+  const auto menuPath = item.property("Menu").value<QDBusObjectPath>();
+  ASSERT_FALSE(menuPath.path().isEmpty());
+
+  QDBusInterface menu(service, menuPath.path(), "com.canonical.dbusmenu", bus);
+  std::map<QString, int> ids;
+  ASSERT_TRUE(waitUntil([&] {
+    const QDBusMessage reply = menu.call("GetLayout", 0, -1, QStringList());
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) return false;
+    ids.clear();
+    collectLabels(reply.arguments().at(1).value<QDBusArgument>(), ids);
+    return ids.count("Switching app windows") > 0;
+  }));
+  EXPECT_TRUE(ids.count("Add a bookmark") && ids.count("Open at login") && ids.count("Quit"));
+  EXPECT_NE(stored(ApplicationStateModel::kEnableWindowSwitchKey), true) << "off until turned on";
+
+  menu.call("Event", ids.at("Switching app windows"), QStringLiteral("clicked"),
+            QVariant::fromValue(QDBusVariant(0)), 0u);
+  EXPECT_TRUE(waitUntil([&] { return stored(ApplicationStateModel::kEnableWindowSwitchKey) == true; }))
+      << "openbox lists and activates windows and Xvfb captures them: nothing to ask";
+  EXPECT_TRUE(onboarding(300ms).empty());
+  bus.unregisterService("org.kde.StatusNotifierWatcher");
+  bus.unregisterObject("/StatusNotifierWatcher");
+}
+
+TEST_F(ShellTest, OnlyTheFirstLaunchShowsTheOnboardingAndABuildTreeCopyWritesNoAutostartEntry) {
+  const pid_t first = start();
+  EXPECT_EQ(onboarding(15s).size(), 1u) << readFile(x->logOf(first));
+  EXPECT_TRUE(
+      waitUntil([&] { return stored(ApplicationStateModel::kIsFirstApplicationLaunchKey) == false; }));
+  EXPECT_FALSE(std::filesystem::exists(autostartFile));
+  EXPECT_NE(readFile(x->logOf(first)).find("not starting at login"), std::string::npos) << "and says why";
+  x->stop(first);
+
+  const pid_t second = start();
+  EXPECT_TRUE(waitUntil([&] { return launched(second); }, 15s));
+  EXPECT_TRUE(onboarding(1s).empty());
+  EXPECT_TRUE(x->running(second));
+}
+
+TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
+  const std::string prefix = home + "/prefix with space";
+  ASSERT_EQ(std::system(("cmake --install '" HV_BUILD_DIR "' --prefix '" + prefix + "' > '" + home +
+                         "/install.log' 2>&1")
+                            .c_str()),
+            0)
+      << readFile(home + "/install.log");
+  for (const char* file :
+       {"/bin/halverdine", "/share/applications/halverdine.desktop",
+        "/share/icons/hicolor/scalable/apps/halverdine.svg", "/share/halverdine/onboarding-3.mp4"})
+    EXPECT_TRUE(std::filesystem::exists(prefix + file)) << file;
+
+  const pid_t pid = start(prefix + "/bin/halverdine");
+  ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(autostartFile); }, 15s))
+      << readFile(x->logOf(pid));
+  EXPECT_NE(readFile(autostartFile).find("Exec=\"" + prefix + "/bin/halverdine\""), std::string::npos)
+      << readFile(autostartFile);
+  EXPECT_TRUE(
+      waitUntil([&] { return readFile(x->logOf(pid)).find("\"Open at login\"") != std::string::npos; }));
+}
+
+}  // namespace
+}  // namespace hv::e2e
+
+#include "ShellE2eTest.moc"

@@ -1,0 +1,106 @@
+// Renders the tray menu and every onboarding step and help popover into PNG files, for a person to look
+// at:   QT_QPA_PLATFORM=offscreen shell_gallery [output folder]   (default: out/gallery/shell)
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+
+#include <cstdio>
+
+#include "model/Models.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/IntroView.h"
+#include "shell/PermissionsCarousel.h"
+#include "shell/StatusBar.h"
+#include "uikit/Images.h"
+
+namespace hv {
+namespace {
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void save(const QImage& image, const QString& folder, const QString& name) {
+  const QString path = folder + "/" + name + ".png";
+  if (!image.save(path)) std::fprintf(stderr, "shell_gallery: cannot write %s\n", qUtf8Printable(path));
+}
+
+void saveMenu(StatusBar& bar, const QString& folder, const QString& name) {
+  QMenu* menu = bar.mainMenu();
+  menu->popup(QPoint(0, 0));
+  settle();
+  save(menu->grab().toImage(), folder, name);
+  menu->hide();
+}
+
+int run(const QString& folder) {
+  QDir().mkpath(folder);
+  fake::FakePlatform fake;
+  fake.launchAtLogin.enabled = true;
+  Updater updater(QStringLiteral("1.0"), nullptr);
+  {
+    StatusBar bar(fake.platform(), updater, QStringLiteral("https://halverdine.example/"));
+    bar.buildMenu();
+    saveMenu(bar, folder, "menu");
+    updater.updateFound.send({QStringLiteral("2.0"), QUrl(QStringLiteral("https://halverdine.example/2.0"))});
+    saveMenu(bar, folder, "menu-update");
+    for (const QString& icon :
+         {QStringLiteral("tray-logo"), QStringLiteral("tray-logo-notification"),
+          QStringLiteral("tray-logo@dark"), QStringLiteral("tray-logo-notification@dark")}) {
+      QImage tile(48, 48, QImage::Format_ARGB32);
+      tile.fill(icon.endsWith("@dark") ? QColor("#2B2B2B") : QColor("#ECECEC"));
+      QPainter painter(&tile);
+      painter.drawPixmap(13, 13, kit::image(icon, QSizeF(22, 22)));
+      painter.end();
+      save(tile, folder, icon);
+    }
+  }
+
+  struct State {
+    const char* name;
+    int step;
+    bool trusted;
+    bool capture;
+  };
+  const State states[] = {{"step0", 0, true, true},
+                          {"step0-missing", 0, false, true},
+                          {"step1", 1, true, true},
+                          {"step2", 2, true, true},
+                          {"step2-capture-missing", 2, true, false},
+                          {"step2-both-missing", 2, false, false},
+                          {"step3", 3, true, true},
+                          {"step4", 4, true, true}};
+  for (const State& s : states) {
+    fake.accessibility.trusted = s.trusted;
+    fake.accessibility.captureAllowed = s.capture;
+    IntroView view;
+    view.setCurrentStep(s.step);
+    view.show();
+    settle();
+    save(view.grab().toImage(), folder, QStringLiteral("onboarding-") + s.name);
+    if (s.step == 2 && !s.trusted) {
+      for (auto* item : view.carousel()->findChildren<PermissionsCarouselItem*>()) {
+        QWidget* popover = item->showHelp();
+        settle();
+        save(popover->grab().toImage(), folder,
+             item->permission().permission == Permission::Accessibility ? "popover-accessibility"
+                                                                        : "popover-screen-recording");
+        popover->close();
+      }
+    }
+  }
+  Models::resetShared();
+  std::printf("shell_gallery: wrote %s\n", qUtf8Printable(QDir(folder).absolutePath()));
+  return 0;
+}
+
+}  // namespace
+}  // namespace hv
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  return hv::run(argc > 1 ? QString::fromLocal8Bit(argv[1])
+                          : QStringLiteral(HV_SOURCE_DIR "/out/gallery/shell"));
+}
