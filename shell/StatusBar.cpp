@@ -28,7 +28,8 @@ bool darkScheme() {
 
 QIcon trayIcon(const QString& name) {
   QIcon icon;
-  for (int size : {16, 22, 24, 32, 48}) icon.addPixmap(kit::image(name, QSizeF(size, size)));
+  for (int size : {16, 22, 24, 32, 48})
+    icon.addPixmap(kit::image(QStringLiteral("shell/") + name, QSizeF(size, size)));
   return icon;
 }
 
