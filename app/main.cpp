@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Halverdine"));
   QApplication::setDesktopFileName(QStringLiteral("halverdine"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/halverdine.svg")));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/shell/halverdine.svg")));
   QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
   hv::X11Session session;
   if (!session.hasDisplay()) return 1;

@@ -144,8 +144,8 @@ QWidget* AddBookmarkView::buildForm() {
 QWidget* AddBookmarkView::buildHelpNote(QWidget* parent) {
   auto* note = new QWidget(parent);
   note->setFixedWidth(121);
-  helpClose_ = new IconButton({16, 16}, QStringLiteral("Size=Small, Type=Close"),
-                              QStringLiteral("Size=Small, Type=CloseHover"),
+  helpClose_ = new IconButton({16, 16}, QStringLiteral("editor/Size=Small, Type=Close"),
+                              QStringLiteral("editor/Size=Small, Type=CloseHover"),
                               [this] { application_.isShowCreateBookmarkHelp = false; });
   helpClose_->onHover = [this](bool inside) { helpClose_->setIsHover(inside); };
   auto* text = new kit::Text(tr("You can edit \nthe bookmark title here"), kit::TextStyle::contentS());
@@ -153,7 +153,7 @@ QWidget* AddBookmarkView::buildHelpNote(QWidget* parent) {
   text->setAlignment(Qt::AlignRight | Qt::AlignTop);
   text->setFixedSize(103, 63);
   auto* arrow = new QLabel;
-  const QPixmap arrowImage = kit::image(QStringLiteral("help_arrow"), {30, 40}, devicePixelRatioF());
+  const QPixmap arrowImage = kit::image(QStringLiteral("editor/help_arrow"), {30, 40}, devicePixelRatioF());
   arrow->setPixmap(arrowImage);
   arrow->setFixedSize(30, 40);
 
@@ -176,7 +176,7 @@ QWidget* AddBookmarkView::buildHelpNote(QWidget* parent) {
 QWidget* AddBookmarkView::buildSuccess() {
   auto* page = new QWidget;
   auto* ok = new QLabel;
-  ok->setPixmap(kit::image(QStringLiteral("ok"), {94, 94}, devicePixelRatioF()));
+  ok->setPixmap(kit::image(QStringLiteral("editor/ok"), {94, 94}, devicePixelRatioF()));
   ok->setFixedSize(94, 94);
   successTitle_ = new kit::Text(QString(), kit::TextStyle::hero());
   successTitle_->setColor(Color{0, 0, 0, 1});

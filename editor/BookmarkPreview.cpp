@@ -157,7 +157,8 @@ void BookmarkPreview::paintTile(QPainter& painter, const Bookmark& target) {
       return;
     }
     case BookmarkType::FileType: {
-      painter.drawPixmap(kTileRect.topLeft(), kit::image("bookmark_file_bg", kTileRect.size(), dpr));
+      painter.drawPixmap(kTileRect.topLeft(),
+                         kit::image(QStringLiteral("panel/bookmark_file_bg"), kTileRect.size(), dpr));
       const auto opener =
           path.isEmpty() ? std::nullopt : Platform::current().workspace.defaultApplicationForFile(path);
       if (opener) {
@@ -173,7 +174,8 @@ void BookmarkPreview::paintTile(QPainter& painter, const Bookmark& target) {
       break;
     }
     case BookmarkType::FolderType:
-      painter.drawPixmap(kTileRect.topLeft(), kit::image("bookmark_folder_bg", kTileRect.size(), dpr));
+      painter.drawPixmap(kTileRect.topLeft(),
+                         kit::image(QStringLiteral("panel/bookmark_folder_bg"), kTileRect.size(), dpr));
       break;
   }
   const QRectF symbolBox = symbol_->geometry();

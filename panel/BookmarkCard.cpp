@@ -44,11 +44,11 @@ BookmarkCard::BookmarkCard(BookmarkPtr bookmark, QWidget* parent)
       toolbarOpacity_(new QGraphicsOpacityEffect(toolbar_)),
       toolbarFade_(new QPropertyAnimation(toolbarOpacity_, "opacity", this)),
       deleteButton_(new IconButton(
-          QSize(kButton, kButton), QStringLiteral("Size=Large, Type=delete"),
-          QStringLiteral("Size=Large, Type=deleteHover"), [this] { deleteBookmark(); }, toolbar_)),
+          QSize(kButton, kButton), QStringLiteral("panel/Size=Large, Type=delete"),
+          QStringLiteral("panel/Size=Large, Type=deleteHover"), [this] { deleteBookmark(); }, toolbar_)),
       editButton_(new IconButton(
-          QSize(kButton, kButton), QStringLiteral("Size=Large, Type=edit"),
-          QStringLiteral("Size=Large, Type=editHover"), [this] { editBookmark(); }, toolbar_)),
+          QSize(kButton, kButton), QStringLiteral("panel/Size=Large, Type=edit"),
+          QStringLiteral("panel/Size=Large, Type=editHover"), [this] { editBookmark(); }, toolbar_)),
       hovering_(new ViewHovering(
           *this, [this](bool inside) { hoverChanged(inside); }, ViewHovering::Reports::EveryMove)) {
   resize(kWidth, kHeight);
@@ -201,7 +201,8 @@ void BookmarkCard::paintTile(QPainter& painter, const QRectF& area) const {
         painter.drawPixmap(area.toRect(), IconCache::shared().bookmarkIcon(b, static_cast<int>(kTile)));
       break;
     case BookmarkType::FileType: {
-      painter.drawPixmap(area.toRect(), kit::image(QStringLiteral("bookmark_file_bg"), area.size(), dpr));
+      painter.drawPixmap(area.toRect(),
+                         kit::image(QStringLiteral("panel/bookmark_file_bg"), area.size(), dpr));
       if (b.path) {
         const QRectF icon(area.center() - QPointF(23, 23), QSizeF(46, 46));
         painter.drawPixmap(icon.toRect(), IconCache::shared().bookmarkIcon(b, 46));
@@ -219,7 +220,8 @@ void BookmarkCard::paintTile(QPainter& painter, const QRectF& area) const {
       break;
     }
     case BookmarkType::FolderType:
-      painter.drawPixmap(area.toRect(), kit::image(QStringLiteral("bookmark_folder_bg"), area.size(), dpr));
+      painter.drawPixmap(area.toRect(),
+                         kit::image(QStringLiteral("panel/bookmark_folder_bg"), area.size(), dpr));
       if (!symbol.isEmpty()) {
         painter.setFont(symbolFont(false));
         painter.setPen(Qt::white);

@@ -75,7 +75,8 @@ QPixmap IconCache::fallbackIcon(int size) {
   static std::map<std::pair<int, qreal>, QPixmap> drawn;
   const qreal ratio = devicePixelRatio();
   auto& pixmap = drawn[{size, ratio}];
-  if (pixmap.isNull()) pixmap = kit::image(QStringLiteral("app-icon-128x128"), QSizeF(size, size), ratio);
+  if (pixmap.isNull())
+    pixmap = kit::image(QStringLiteral("panel/app-icon-128x128"), QSizeF(size, size), ratio);
   return pixmap;
 }
 

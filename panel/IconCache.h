@@ -17,7 +17,7 @@
 namespace hv {
 
 // The icons of the panel's cards. Every call answers at once: with the icon when it is known, else with
-// the fallback "app-icon-128x128"; `iconsChanged` tells the views to ask again once a looked-up icon
+// the fallback "panel/app-icon-128x128"; `iconsChanged` tells the views to ask again once a looked-up icon
 // has arrived.
 //
 // Look-ups run on the background queue (icon themes, desktop entries, the MIME associations and a file

@@ -29,7 +29,7 @@ QFont textFont() {
 LargeAddBookmarkView::LargeAddBookmarkView(QWidget* parent)
     : QWidget(parent),
       button_(new IconButton(
-          QSize(kButton, kButton), QStringLiteral("add-large@switcher"), {},
+          QSize(kButton, kButton), QStringLiteral("panel/add-large@switcher"), {},
           [] {
             SwitcherCore::hidePanels(false);
             BookmarkCore::openAddBookmark();

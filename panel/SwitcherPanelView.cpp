@@ -66,10 +66,10 @@ SwitcherPanelView::SwitcherPanelView(QWidget* parent)
       fill_(new PanelFill(*this)),
       apps_(new ActiveApps(this)),
       settings_(new IconButton(
-          QSize(kBarIcon, kBarIcon), QStringLiteral("settings-icon@switcher"), {},
+          QSize(kBarIcon, kBarIcon), QStringLiteral("panel/settings-icon@switcher"), {},
           [] { Models::shared().switcherModel.mode = SwitcherMode::EditHorizontalQuantity; }, this)),
       add_(new IconButton(
-          QSize(kBarIcon, kBarIcon), QStringLiteral("add-small@swithcer"), {},
+          QSize(kBarIcon, kBarIcon), QStringLiteral("panel/add-small@swithcer"), {},
           [] { PanelShortcuts::addBookmark(); }, this)),
       updateLater_(*this, [this] { updateContent(); }) {
   effect_->setShape([this](const QRectF&) { return cardShape(); });

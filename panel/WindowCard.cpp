@@ -60,7 +60,7 @@ class InfoButton : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawPixmap(rect(), strip::templateImage(QStringLiteral("info"), size(),
+    painter.drawPixmap(rect(), strip::templateImage(QStringLiteral("panel/info"), size(),
                                                     strip::foreground(schemeOf(this)), devicePixelRatioF()));
   }
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -244,7 +244,7 @@ void ToApplicationView::paintEvent(QPaintEvent*) {
   const QSizeF arrow(24, 26);
   const QRectF arrowRect((width() - arrow.width()) / 2, 32, arrow.width(), arrow.height());
   painter.drawPixmap(arrowRect,
-                     strip::templateImage(QStringLiteral("to-apps-arrow@switcher"), arrow,
+                     strip::templateImage(QStringLiteral("panel/to-apps-arrow@switcher"), arrow,
                                           strip::foreground(scheme), devicePixelRatioF()),
                      QRectF());
   painter.setPen(strip::foreground(scheme));

@@ -183,7 +183,8 @@ void IntroView::renderPicture() {
   } else {
     auto* image = new QLabel(left_);
     image->setScaledContents(true);
-    image->setPixmap(kit::image(name, QSizeF(kPictureWidth, kSize.height()), devicePixelRatioF()));
+    image->setPixmap(kit::image(QStringLiteral("shell/") + name, QSizeF(kPictureWidth, kSize.height()),
+                                devicePixelRatioF()));
     image->setAutoFillBackground(true);
     picture_ = image;
   }

@@ -144,7 +144,7 @@ OnboardingPage::OnboardingPage(const QString& icon, bool tintedIcon, const QStri
   auto* picture = new QLabel(this);
   picture->setContentsMargins(1, 0, 0, 0);
   picture->setFixedSize(kIcon + QSize(1, 0));
-  QPixmap image = kit::image(icon, kIcon, devicePixelRatioF());
+  QPixmap image = kit::image(QStringLiteral("shell/") + icon, kIcon, devicePixelRatioF());
   picture->setPixmap(tintedIcon ? tinted(image, kit::Color::Gray::gray28()) : image);
   stack->addWidget(picture, 0, Qt::AlignLeft);
   stack->addSpacing(23);

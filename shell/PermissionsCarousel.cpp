@@ -78,7 +78,8 @@ PermissionsCarouselItem::PermissionsCarouselItem(PermissionsCarousel::Permission
   icon->setIconSize(QSize(kIconSize, kIconSize));
   icon->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
   const QString image = permission_.enabled ? QStringLiteral("complete") : QStringLiteral("info");
-  icon->setIcon(QIcon(kit::image(image, QSizeF(kIconSize, kIconSize), devicePixelRatioF())));
+  icon->setIcon(
+      QIcon(kit::image(QStringLiteral("shell/") + image, QSizeF(kIconSize, kIconSize), devicePixelRatioF())));
   icon->setAccessibleName(image);
   connect(icon, &QToolButton::clicked, this, [this] { showHelp(); });
   icon_ = icon;
@@ -121,7 +122,8 @@ QWidget* PermissionsCarouselItem::showHelp() {
   stack->setSpacing(0);
   auto* picture = new QLabel(popover);
   picture->setFixedSize(kHelpImage);
-  picture->setPixmap(kit::image(helpImage(permission_.permission), kHelpImage, devicePixelRatioF()));
+  picture->setPixmap(kit::image(QStringLiteral("shell/") + helpImage(permission_.permission), kHelpImage,
+                                devicePixelRatioF()));
   stack->addWidget(picture);
   auto* padding = new QVBoxLayout();
   padding->setContentsMargins(22, 16, 22, 18);

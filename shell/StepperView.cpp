@@ -75,7 +75,7 @@ void StepperButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
   }
   const QPixmap arrow =
-      tinted(kit::image(QStringLiteral("back-arrow@onboarding"), QSizeF(12, 10), devicePixelRatioF()),
+      tinted(kit::image(QStringLiteral("shell/back-arrow@onboarding"), QSizeF(12, 10), devicePixelRatioF()),
              pressed || hover_ ? kit::Color::Gray::grayB7() : kit::Color::Gray::grayDC());
   painter.drawPixmap(QPointF(4, 5), arrow);
 }

@@ -22,7 +22,7 @@ QIcon Bundle::applicationIcon() const {
   if (const QIcon icon = QGuiApplication::windowIcon(); !icon.isNull()) return icon;
   QIcon icon;
   for (int size : {32, 64, 128})
-    icon.addPixmap(image(QStringLiteral("application-icon"), QSizeF(size, size)));
+    icon.addPixmap(image(QStringLiteral("uikit/application-icon"), QSizeF(size, size)));
   return icon;
 }
 

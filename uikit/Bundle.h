@@ -20,7 +20,7 @@ class Bundle {
   // This program: its executable, with the application's version (when set) and the build's version.
   static Bundle main();
 
-  // The application's window icon, or else the program's own image "application-icon".
+  // The application's window icon, or else the program's own image "uikit/application-icon".
   QIcon applicationIcon() const;
   std::optional<QString> shortVersion() const { return string(kShortVersion); }
   std::optional<QString> bundleVersion() const { return string(kBundleVersion); }

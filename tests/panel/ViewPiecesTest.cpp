@@ -124,8 +124,8 @@ TEST(PanelImagesTest, EveryImageNameOfThePanelIsCompiledIn) {
   for (const char* name :
        {"settings-icon@switcher", "add-small@swithcer", "add-large@switcher", "app-icon-128x128",
         "bookmark_file_bg", "bookmark_folder_bg", "Size=Large, Type=delete", "Size=Large, Type=deleteHover",
-        "Size=Large, Type=edit", "Size=Large, Type=editHover"}) {
-    const QPixmap pixmap = kit::image(name, QSizeF(28, 28), 2);
+        "Size=Large, Type=edit", "Size=Large, Type=editHover", "info", "to-apps-arrow@switcher"}) {
+    const QPixmap pixmap = kit::image(QStringLiteral("panel/") + name, QSizeF(28, 28), 2);
     EXPECT_FALSE(pixmap.isNull()) << name;
     EXPECT_EQ(pixmap.size(), QSize(56, 56)) << name;
   }

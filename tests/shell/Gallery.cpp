@@ -50,7 +50,7 @@ int run(const QString& folder) {
       QImage tile(48, 48, QImage::Format_ARGB32);
       tile.fill(icon.endsWith("@dark") ? QColor("#2B2B2B") : QColor("#ECECEC"));
       QPainter painter(&tile);
-      painter.drawPixmap(13, 13, kit::image(icon, QSizeF(22, 22)));
+      painter.drawPixmap(13, 13, kit::image(QStringLiteral("shell/") + icon, QSizeF(22, 22)));
       painter.end();
       save(tile, folder, icon);
     }
