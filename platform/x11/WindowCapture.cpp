@@ -70,7 +70,7 @@ WindowCapture::WindowCapture(X11Connection& x) : x_(x) {
   if (!works_) {
     auto image = reply(xcb_get_image_reply(
         c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_.root(), 0, 0, 1, 1, ~0u), nullptr));
-    works_ = image && toImage(image.get(), 1, 1).has_value();
+    works_ = image && toImage(std::move(image), 1, 1).has_value();
   }
   const auto* render = xcb_get_extension_data(c, &xcb_render_id);
   if (!render || !render->present) return;
@@ -266,7 +266,7 @@ void WindowCapture::renderScaled(std::vector<Target>& targets) const {
   }
   for (Pending& p : pending) {
     auto image = reply(xcb_get_image_reply(c, p.image, nullptr));
-    if (image) p.target->image = toImage(image.get(), p.target->size.width(), p.target->size.height());
+    if (image) p.target->image = toImage(std::move(image), p.target->size.width(), p.target->size.height());
   }
   xcb_flush(c);
 }
@@ -282,7 +282,7 @@ void WindowCapture::readDirect(std::vector<Target>& targets) const {
   }
   for (auto& [t, cookie] : pending) {
     auto image = reply(xcb_get_image_reply(c, cookie, nullptr));
-    if (image) t->image = toImage(image.get(), t->width, t->height);
+    if (image) t->image = toImage(std::move(image), t->width, t->height);
     if (t->image && t->image->size() != t->size)
       t->image = t->image->scaled(t->size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
@@ -299,8 +299,11 @@ bool WindowCapture::isPlainTrueColor(xcb_visualid_t visual, std::uint8_t depth) 
   return false;
 }
 
-// The pixels of a 24-bit image in the server's 32-bit pixel format, when it is the host's byte order.
-std::optional<QImage> WindowCapture::toImage(xcb_get_image_reply_t* image, int width, int height) const {
+// The pixels of a 24-bit image in the server's 32-bit pixel format, when it is the host's byte order. The
+// image keeps the reply's own buffer rather than a copy: the pixels are read once, and no second buffer of
+// their size is touched.
+std::optional<QImage> WindowCapture::toImage(Reply<xcb_get_image_reply_t> image, int width,
+                                             int height) const {
   if (image->depth != 24) return std::nullopt;
   const xcb_setup_t* setup = xcb_get_setup(x_.get());
   const bool nativeOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == hostIsLittleEndian();
@@ -310,13 +313,11 @@ std::optional<QImage> WindowCapture::toImage(xcb_get_image_reply_t* image, int w
   }
   const std::size_t stride = std::size_t(width) * 4;
   if (!nativeOrder || !thirtyTwoBits ||
-      std::size_t(xcb_get_image_data_length(image)) < stride * std::size_t(height))
+      std::size_t(xcb_get_image_data_length(image.get())) < stride * std::size_t(height))
     return std::nullopt;
-  QImage out(width, height, QImage::Format_RGB32);
-  const std::uint8_t* data = xcb_get_image_data(image);
-  for (int row = 0; row < height; ++row)
-    std::memcpy(out.scanLine(row), data + stride * std::size_t(row), stride);
+  std::uint8_t* data = xcb_get_image_data(image.get());
+  QImage out(data, width, height, qsizetype(stride), QImage::Format_RGB32, &std::free, image.get());
+  image.release();  // the image frees it
   return out;
 }
-
 }  // namespace hv::x11

@@ -46,7 +46,7 @@ class WindowCapture {
   void locateFrames(std::vector<Target>& targets) const;
   void renderScaled(std::vector<Target>& targets) const;
   void readDirect(std::vector<Target>& targets) const;
-  std::optional<QImage> toImage(xcb_get_image_reply_t* image, int width, int height) const;
+  std::optional<QImage> toImage(Reply<xcb_get_image_reply_t> image, int width, int height) const;
   bool isPlainTrueColor(xcb_visualid_t visual, std::uint8_t depth) const;
   std::uint32_t pictFormat(xcb_visualid_t visual) const;
 
