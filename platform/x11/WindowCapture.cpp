@@ -45,6 +45,27 @@ QSize scaledSize(int width, int height, int maxHeight) {
 
 }  // namespace
 
+// The previews of one capture share this; when the last of them is gone, the memory they held goes back to
+// the system. They are freed on another thread than the one that made them, after that thread's own
+// trimming, and would otherwise stay with the process as free heap.
+struct PreviewBatch {
+  ~PreviewBatch() { ::malloc_trim(0); }
+};
+
+namespace {
+
+// A preview's pixels: the server's reply itself.
+struct PreviewPixels {
+  Reply<xcb_get_image_reply_t> reply;
+  std::shared_ptr<PreviewBatch> batch;
+};
+
+void freePreviewPixels(void* pixels) {
+  delete static_cast<PreviewPixels*>(pixels);
+}
+
+}  // namespace
+
 struct WindowCapture::Target {
   xcb_window_t window = XCB_NONE;
   bool ok = false;
@@ -143,6 +164,7 @@ std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_
   std::vector<std::optional<QImage>> images(windows.size());
   if (windows.empty()) return images;
   std::lock_guard lock(mutex_);
+  batch_ = std::make_shared<PreviewBatch>();
   if (redirect()) std::this_thread::sleep_for(kRepaintTime);
   xcb_connection_t* c = x_.get();
   std::vector<Target> targets(windows.size());
@@ -172,8 +194,7 @@ std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_
   }
   if (releaseWanted_.exchange(false)) unredirect();
   for (std::size_t i = 0; i < targets.size(); ++i) images[i] = std::move(targets[i].image);
-  // The transfers' buffers go back to the system rather than stay with this thread's heap.
-  ::malloc_trim(0);
+  batch_.reset();
   return images;
 }
 
@@ -316,8 +337,7 @@ std::optional<QImage> WindowCapture::toImage(Reply<xcb_get_image_reply_t> image,
       std::size_t(xcb_get_image_data_length(image.get())) < stride * std::size_t(height))
     return std::nullopt;
   std::uint8_t* data = xcb_get_image_data(image.get());
-  QImage out(data, width, height, qsizetype(stride), QImage::Format_RGB32, &std::free, image.get());
-  image.release();  // the image frees it
-  return out;
+  return QImage(data, width, height, qsizetype(stride), QImage::Format_RGB32, &freePreviewPixels,
+                new PreviewPixels{std::move(image), batch_});
 }
 }  // namespace hv::x11

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/x11/X11Connection.h"
 
 namespace hv::x11 {
+
+struct PreviewBatch;
 
 // Snapshots of windows, taken on a connection of their own so that any thread may ask and no read of the
 // main thread waits behind an image.
@@ -57,6 +60,8 @@ class WindowCapture {
   std::vector<std::pair<xcb_visualid_t, std::uint32_t>> visualFormats_;
   std::uint32_t rgb24_ = 0;
   mutable std::mutex mutex_;
+  // What the previews of the capture under way share (none between captures).
+  mutable std::shared_ptr<PreviewBatch> batch_;
   mutable bool redirected_ = false;
   bool works_ = false;
   mutable std::atomic<bool> releaseWanted_{false};
