@@ -19,8 +19,6 @@
 // folder, never in the user's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <csignal>
@@ -109,17 +107,10 @@ class Desktop {
     ::setenv("XDG_CONFIG_HOME", (session_->folder() + "/config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (session_->folder() + "/cache").c_str(), 1);
     x_ = std::make_unique<e2e::XClient>();
-    if (!x_->connected() || !xcb_get_extension_data(x_->connection(), &xcb_test_id)->present) return false;
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(x_->connection());
-    for (auto [keysym, code] : {std::pair{kSuper, &super_}, std::pair{kTab, &tab_}, std::pair{kAlt, &alt_}}) {
-      if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym)) {
-        *code = codes[0];
-        std::free(codes);
-      }
-    }
-    xcb_key_symbols_free(symbols);
+    if (!x_->connected()) return false;
     x_->watch();
-    return super_ && tab_ && alt_;
+    // XTEST and the three keys are there (the server drops the release of a key that is up).
+    return x_->fakeKey(kSuper, false) && x_->fakeKey(kAlt, false) && x_->fakeKey(kTab, false);
   }
 
   // The program afresh, with `windows` windows of one more application besides the two it switches
@@ -151,9 +142,9 @@ class Desktop {
   std::optional<double> press() {
     x_->clear();
     const auto from = Clock::now();
-    key(super_, true);
-    key(tab_, true);
-    key(tab_, false);
+    key(kSuper, true);
+    key(kTab, true);
+    key(kTab, false);
     const auto mapped = waitFor([&] { return firstMap(true); });
     if (!mapped) return std::nullopt;
     return std::chrono::duration<double>(*mapped - from).count();
@@ -164,10 +155,12 @@ class Desktop {
     const xcb_window_t before = x_->activeWindow();
     x_->clear();
     const auto from = Clock::now();
-    key(super_, false);
+    key(kSuper, false);
     std::optional<Clock::time_point> switched;
     waitFor([&] {
-      if (x_->activeChanges().empty() || x_->activeWindow() == before) return false;
+      // The focus may pass through no window at all on its way (the window manager's fallback).
+      const xcb_window_t now = x_->activeWindow();
+      if (x_->activeChanges().empty() || now == before || now == XCB_NONE) return false;
       switched = x_->activeChanges().back();
       return true;
     });
@@ -181,9 +174,9 @@ class Desktop {
   std::optional<double> pressToContent() {
     x_->clear();
     const auto from = Clock::now();
-    key(super_, true);
-    key(tab_, true);
-    key(tab_, false);
+    key(kSuper, true);
+    key(kTab, true);
+    key(kTab, false);
     std::vector<std::optional<Clock::time_point>> drawn(monitors_.size());
     const auto allDrawn = [&] {
       for (std::size_t i = 0; i < monitors_.size(); ++i) {
@@ -208,9 +201,9 @@ class Desktop {
     session_->run({"xdotool", "windowactivate", std::to_string(load.front())});
     if (!e2e::waitUntil([&] { return x_->activeWindow() == load.front(); }, 10s)) return std::nullopt;
     x_->clear();
-    key(alt_, true);
-    key(tab_, true);
-    key(tab_, false);
+    key(kAlt, true);
+    key(kTab, true);
+    key(kTab, false);
     if (!waitFor([&] { return firstMap(true).has_value(); })) return std::nullopt;
     long last = -1;
     for (auto steady = Clock::now(); Clock::now() - steady < 1s;) {
@@ -222,7 +215,7 @@ class Desktop {
     std::map<std::string, long> fields;
     for (const char* field : {"VmRSS:", "RssAnon:", "VmHWM:"})
       fields[field] = statusKilobytes(program_, field);
-    key(alt_, false);
+    key(kAlt, false);
     waitFor([&] { return firstMap(false).has_value(); });
     return fields;
   }
@@ -253,11 +246,7 @@ class Desktop {
     return e2e::waitUntil([&] { return !listed().empty(); }, 30s);
   }
 
-  void key(xcb_keycode_t code, bool press) {
-    xcb_test_fake_input(x_->connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
-                        XCB_NONE, 0, 0, 0);
-    xcb_flush(x_->connection());
-  }
+  void key(std::uint32_t keysym, bool press) { x_->fakeKey(keysym, press); }
 
   // When one of the program's panels was first mapped (or unmapped) since the records were cleared.
   std::optional<Clock::time_point> firstMap(bool mapped) const {
@@ -279,7 +268,6 @@ class Desktop {
 
   std::unique_ptr<e2e::XvfbSession> session_;
   std::unique_ptr<e2e::XClient> x_;
-  xcb_keycode_t super_ = 0, tab_ = 0, alt_ = 0;
   std::vector<e2e::XClient::Rect> monitors_;
   pid_t program_ = -1;
   long serverBeforeProgram_ = 0;

@@ -7,11 +7,14 @@
 #include <QPushButton>
 
 #include <iostream>
+#include <optional>
 
 #include "model/BookmarkCore.h"
 #include "model/Models.h"
 #include "model/WindowsCore.h"
+#include "platform/Appearance.h"
 #include "switcher/SwitcherCore.h"
+#include "uikit/Environment.h"
 #include "uikit/Images.h"
 
 namespace hv {
@@ -21,9 +24,30 @@ void setChecked(QAction* item, bool on) {
   if (item) item->setChecked(on);
 }
 
-// The desktop's panel is taken to follow the window colours: a dark scheme gets the light glyph.
+// The desktop's panel is taken to follow the desktop's look: a dark one gets the light glyph.
 bool darkScheme() {
-  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+  return kit::environmentColorScheme(nullptr) == kit::ColorScheme::Dark;
+}
+
+// A dark desktop whose Qt palette stayed light (no platform theme follows the desktop): the menu gets
+// dark colours of its own, beside the light glyph. Otherwise the menu keeps the application's palette.
+std::optional<QPalette> menuPalette() {
+  QPalette palette = QGuiApplication::palette();
+  if (!darkScheme() || palette.color(QPalette::Window).lightness() < 128) return std::nullopt;
+  const QColor background(0x2C, 0x2C, 0x2E);
+  const QColor text(0xF2, 0xF2, 0xF7);
+  for (const auto role : {QPalette::Window, QPalette::Button}) palette.setColor(role, background);
+  palette.setColor(QPalette::Base, QColor(0x48, 0x48, 0x4A));  // the check boxes, apart from the background
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(role, text);
+    palette.setColor(QPalette::Disabled, role, QColor(0x8E, 0x8E, 0x93));
+  }
+  palette.setColor(QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4A));
+  palette.setColor(QPalette::Mid, QColor(0x3A, 0x3A, 0x3C));
+  palette.setColor(QPalette::Dark, QColor(0x1C, 0x1C, 0x1E));
+  return palette;
 }
 
 QIcon trayIcon(const QString& name) {
@@ -55,6 +79,10 @@ StatusBar::StatusBar(Platform& platform, Updater& updater, QString siteAddress)
   cancellable_.push_back(state.enableWindowSwitch.sink([this](bool on) {
     setChecked(enableWindowSwitchMenuItem, on);
     if (on) SwitcherCore::reloadWindowsAXUI(std::nullopt);
+  }));
+  // A new look gets its glyph and menu colours; before the first menu there is nothing to redo.
+  cancellable_.push_back(Appearance::current().changed.connect([this] {
+    if (mainMenu_) buildMenu();
   }));
   cancellable_.push_back(updater_.updateFound.connect([this](const UpdateInfo&) { setUpdate(true); }));
   cancellable_.push_back(updater_.noUpdateFound.connect([this] { setUpdate(false); }));
@@ -92,6 +120,7 @@ QString StatusBar::siteTitle(const QString& address) {
 void StatusBar::buildMenu() {
   QPointer<QMenu> old = mainMenu_;
   auto* menu = new QMenu();
+  if (const auto palette = menuPalette()) menu->setPalette(*palette);
   addBookmarkMenuItem = addItem(*menu, tr("Add a bookmark"), &StatusBar::addBookmark);
   menu->addSeparator();
   startAtLoginMenuItem = addItem(*menu, tr("Open at login"), &StatusBar::toggleLaunch, true);

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,15 +21,13 @@ Reply<T> reply(T* value) {
 }
 
 // The modifier bit of NumLock on this server (Mod2 unless the keyboard map says otherwise).
-std::uint16_t numLockMask(xcb_connection_t* c, xcb_key_symbols_t* symbols) {
-  std::unique_ptr<xcb_keycode_t, decltype(&std::free)> numLock(xcb_key_symbols_get_keycode(symbols, 0xff7f),
-                                                               &std::free);
+std::uint16_t numLockMask(xcb_connection_t* c, xcb_keycode_t numLock) {
   auto map = reply(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
-  if (!numLock || !map) return XCB_MOD_MASK_2;
+  if (numLock == XCB_NO_SYMBOL || !map) return XCB_MOD_MASK_2;
   const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map.get());
   for (int modifier = 0; modifier < 8; ++modifier) {
     for (int k = 0; k < map->keycodes_per_modifier; ++k) {
-      if (codes[modifier * map->keycodes_per_modifier + k] == *numLock) return std::uint16_t(1u << modifier);
+      if (codes[modifier * map->keycodes_per_modifier + k] == numLock) return std::uint16_t(1u << modifier);
     }
   }
   return XCB_MOD_MASK_2;
@@ -56,18 +55,26 @@ xcb_atom_t XClient::atom(const char* name) const {
   return r ? r->atom : xcb_atom_t(XCB_NONE);
 }
 
-bool XClient::grabKey(std::uint32_t keysym, std::uint16_t modifiers) {
-  if (!connected()) return false;
+xcb_keycode_t XClient::keycodeOf(std::uint32_t keysym) {
+  if (const auto known = keycodes_.find(keysym); known != keycodes_.end()) return known->second;
   xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c_);
   std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, keysym),
                                                              &std::free);
-  const std::uint16_t numLock = numLockMask(c_, symbols);
   xcb_key_symbols_free(symbols);
-  if (!codes || codes.get()[0] == XCB_NO_SYMBOL) return false;
+  const xcb_keycode_t code = codes ? codes.get()[0] : xcb_keycode_t(XCB_NO_SYMBOL);
+  keycodes_[keysym] = code;
+  return code;
+}
+
+bool XClient::grabKey(std::uint32_t keysym, std::uint16_t modifiers) {
+  if (!connected()) return false;
+  const xcb_keycode_t code = keycodeOf(keysym);
+  if (code == XCB_NO_SYMBOL) return false;
+  const std::uint16_t numLock = numLockMask(c_, keycodeOf(0xff7f));
   bool all = true;
   const int lock = XCB_MOD_MASK_LOCK;
   for (const int locks : {0, lock, int(numLock), numLock | lock}) {
-    const auto cookie = xcb_grab_key_checked(c_, 1, root_, std::uint16_t(modifiers | locks), codes.get()[0],
+    const auto cookie = xcb_grab_key_checked(c_, 1, root_, std::uint16_t(modifiers | locks), code,
                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     if (xcb_generic_error_t* error = xcb_request_check(c_, cookie)) {
       all = false;
@@ -75,6 +82,42 @@ bool XClient::grabKey(std::uint32_t keysym, std::uint16_t modifiers) {
     }
   }
   return all;
+}
+
+bool XClient::keyTaken(std::uint32_t keysym, std::uint16_t modifiers) {
+  const xcb_keycode_t code = keycodeOf(keysym);
+  if (!connected() || code == XCB_NO_SYMBOL) return false;
+  const auto cookie =
+      xcb_grab_key_checked(c_, 1, root_, modifiers, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  if (xcb_generic_error_t* error = xcb_request_check(c_, cookie)) {
+    std::free(error);
+    return true;
+  }
+  xcb_ungrab_key(c_, code, root_, modifiers);
+  xcb_flush(c_);
+  return false;
+}
+
+bool XClient::grabKeyboard() {
+  auto grab = reply(xcb_grab_keyboard_reply(
+      c_, xcb_grab_keyboard(c_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+      nullptr));
+  return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void XClient::ungrabKeyboard() {
+  xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+  // A round trip: the keyboard is free before this returns.
+  std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+bool XClient::fakeKey(std::uint32_t keysym, bool press) {
+  const xcb_keycode_t code = keycodeOf(keysym);
+  if (!connected() || code == XCB_NO_SYMBOL || !xcb_get_extension_data(c_, &xcb_test_id)->present)
+    return false;
+  xcb_test_fake_input(c_, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_flush(c_);
+  return true;
 }
 
 std::vector<xcb_window_t> XClient::topLevelsNamed(const std::string& name) const {

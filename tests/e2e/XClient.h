@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,15 @@ class XClient {
   // Takes a key on the root window with every CapsLock/NumLock combination, as a program that binds a
   // shortcut does; false when another client holds it already. Held until this connection closes.
   bool grabKey(std::uint32_t keysym, std::uint16_t modifiers);
+  // Whether another client holds the key with exactly these modifiers (found by trying to take it; taken,
+  // it is given back at once).
+  bool keyTaken(std::uint32_t keysym, std::uint16_t modifiers);
+  // Takes the whole keyboard, as a menu or a screen locker does; false when another client holds it.
+  bool grabKeyboard();
+  void ungrabKeyboard();
+  // The key of `keysym` goes down or up as if typed (XTEST); false when the server has no XTEST or the
+  // keyboard map no such key.
+  bool fakeKey(std::uint32_t keysym, bool press);
 
   // Direct children of the root with exactly this WM_NAME, oldest first (override-redirect windows are
   // among them; a window manager's frame is not, its client is one level down).
@@ -70,10 +80,13 @@ class XClient {
 
  private:
   xcb_atom_t atom(const char* name) const;
+  // The first key of `keysym` in the keyboard map; 0 for none.
+  xcb_keycode_t keycodeOf(std::uint32_t keysym);
 
   xcb_connection_t* c_ = nullptr;
   xcb_window_t root_ = XCB_NONE;
   xcb_atom_t activeAtom_ = XCB_NONE;
+  std::map<std::uint32_t, xcb_keycode_t> keycodes_;
   std::vector<MapEvent> maps_;
   std::vector<std::chrono::steady_clock::time_point> activeChanges_;
   int keyboardGrabs_ = 0;

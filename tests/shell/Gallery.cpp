@@ -1,5 +1,5 @@
-// Renders the tray menu and every onboarding step and help popover into PNG files, for a person to look
-// at:   QT_QPA_PLATFORM=offscreen shell_gallery [output folder]   (default: out/gallery/shell)
+// Renders the tray menu (light and dark) and every onboarding step and help popover into PNG files, for a
+// person to look at:   QT_QPA_PLATFORM=offscreen shell_gallery [output folder]   (default: out/gallery/shell)
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -44,6 +44,9 @@ int run(const QString& folder) {
     saveMenu(bar, folder, "menu");
     updater.updateFound.send({QStringLiteral("2.0"), QUrl(QStringLiteral("https://halverdine.example/2.0"))});
     saveMenu(bar, folder, "menu-update");
+    fake.appearance.setDark(true);
+    saveMenu(bar, folder, "menu-update-dark");
+    fake.appearance.setDark(false);
     for (const QString& icon :
          {QStringLiteral("tray-logo"), QStringLiteral("tray-logo-notification"),
           QStringLiteral("tray-logo@dark"), QStringLiteral("tray-logo-notification@dark")}) {

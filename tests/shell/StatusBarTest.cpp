@@ -151,6 +151,20 @@ TEST_F(StatusBarTest, UpdateResultsChangeTheIconAndTheItem) {
   EXPECT_TRUE(outcomes.empty()) << "silent checks tell nobody";
 }
 
+// On a desktop gone dark that Qt's palette does not follow, the tray gets the light glyph and the menu
+// dark colours; back to light, both return.
+TEST_F(StatusBarTest, TheIconAndTheMenuFollowTheDesktopsLook) {
+  tray();
+  const auto menuIsDark = [&] {
+    return bar->mainMenu()->palette().color(QPalette::Window).lightness() < 128;
+  };
+  for (const bool dark : {true, false}) {
+    fake.appearance.setDark(dark);
+    EXPECT_EQ(bar->iconName(), dark ? "tray-logo@dark" : "tray-logo");
+    EXPECT_EQ(menuIsDark(), dark);
+  }
+}
+
 TEST_F(StatusBarTest, TheSilentCheckRunsEveryTwelveHours) {
   tray();
   fake.mainQueue.advance(12h - 1s);
