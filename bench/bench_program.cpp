@@ -201,7 +201,11 @@ class Desktop {
     session_->run({"xdotool", "windowactivate", std::to_string(load.front())});
     if (!e2e::waitUntil([&] { return x_->activeWindow() == load.front(); }, 10s)) return std::nullopt;
     x_->clear();
+    // Alt a moment before the Tab, as a person presses them. Sent back to back from this connection, the
+    // program switched at once without a panel (an Alt+Tab chord through xdotool shows it; not
+    // explained yet, and not what this measures).
     key(kAlt, true);
+    std::this_thread::sleep_for(20ms);
     key(kTab, true);
     key(kTab, false);
     if (!waitFor([&] { return firstMap(true).has_value(); })) return std::nullopt;
