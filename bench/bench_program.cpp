@@ -5,7 +5,8 @@
 //   BM_PressToContentOnEveryScreen/100
 //                           Super+Tab pressed with 100 windows open, to the applications' icons drawn
 //                           on each of two monitors (the screen's pixels, sampled until the icon colour
-//                           of the sample windows shows on both)
+//                           of the sample windows shows on both; an untimed first showing finds where
+//                           the icons lie, and the timed ones read only there)
 //   BM_ReleaseToActivation  Super let go, to the chosen window active (PropertyNotify of
 //                           _NET_ACTIVE_WINDOW on the root)
 //   BM_IdleCpu              the program's CPU time (utime + stime) over 10 s at rest, with 10 windows
@@ -178,9 +179,13 @@ class Desktop {
     key(kTab, true);
     key(kTab, false);
     std::vector<std::optional<Clock::time_point>> drawn(monitors_.size());
+    // Where the icons showed the last time, else the whole monitor: each look reads the screen from the
+    // one-threaded server, which meanwhile draws nothing for the program, so the smaller the better.
+    iconAreas_.resize(monitors_.size());
     const auto allDrawn = [&] {
       for (std::size_t i = 0; i < monitors_.size(); ++i) {
-        if (!drawn[i] && x_->pixelsOfColor(monitors_[i], e2e::kTestWindowIconArgb) >= kIconPixels)
+        const e2e::XClient::Rect area = iconAreas_[i].value_or(monitors_[i]);
+        if (!drawn[i] && x_->pixelsOfColor(area, e2e::kTestWindowIconArgb) >= kIconPixels)
           drawn[i] = Clock::now();
       }
       return std::all_of(drawn.begin(), drawn.end(), [](const auto& at) { return at.has_value(); });
@@ -188,8 +193,32 @@ class Desktop {
     const auto end = Clock::now() + 5s;
     while (!allDrawn() && Clock::now() < end) x_->poll();
     const bool complete = allDrawn();
+    if (complete) learnIconAreas();
     if (!release() || !complete) return std::nullopt;
     return std::chrono::duration<double>(**std::max_element(drawn.begin(), drawn.end()) - from).count();
+  }
+
+  // The box around the icon colour on each monitor, with a margin, while the panel shows.
+  void learnIconAreas() {
+    constexpr int kMargin = 8;
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+      const e2e::XClient::Rect& m = monitors_[i];
+      const std::vector<std::uint32_t> pixels = x_->screenPixels(m);
+      int left = m.width, top = m.height, right = -1, bottom = -1;
+      for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+          if (pixels[std::size_t(y) * std::size_t(m.width) + std::size_t(x)] !=
+              (e2e::kTestWindowIconArgb & 0xFFFFFF))
+            continue;
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+          bottom = std::max(bottom, y);
+        }
+      }
+      if (right < 0) continue;
+      left = std::max(0, left - kMargin), top = std::max(0, top - kMargin);
+      right = std::min(m.width - 1, right + kMargin), bottom = std::min(m.height - 1, bottom + kMargin);
+      iconAreas_[i] = e2e::XClient::Rect{m.x + left, m.y + top, right - left + 1, bottom - top + 1};
+    }
   }
 
   // Alt+Tab held in the application of the `windows` load windows: the panel with their previews. Waits
@@ -201,7 +230,11 @@ class Desktop {
     session_->run({"xdotool", "windowactivate", std::to_string(load.front())});
     if (!e2e::waitUntil([&] { return x_->activeWindow() == load.front(); }, 10s)) return std::nullopt;
     x_->clear();
+    // Alt a moment before the Tab, as a person presses them. Sent back to back from this connection, the
+    // program switched at once without a panel (an Alt+Tab chord through xdotool shows it; not
+    // explained yet, and not what this measures).
     key(kAlt, true);
+    std::this_thread::sleep_for(20ms);
     key(kTab, true);
     key(kTab, false);
     if (!waitFor([&] { return firstMap(true).has_value(); })) return std::nullopt;
@@ -233,6 +266,7 @@ class Desktop {
   void setMonitors(bool two) {
     session_->run({"xrandr", "--delmonitor", "LEFT"});
     session_->run({"xrandr", "--delmonitor", "RIGHT"});
+    iconAreas_.clear();
     monitors_ = {{0, 0, 1600, 1000}};
     if (!two) return;
     session_->run({"xrandr", "--setmonitor", "LEFT", "800/211x1000/265+0+0", "screen"});
@@ -269,6 +303,7 @@ class Desktop {
   std::unique_ptr<e2e::XvfbSession> session_;
   std::unique_ptr<e2e::XClient> x_;
   std::vector<e2e::XClient::Rect> monitors_;
+  std::vector<std::optional<e2e::XClient::Rect>> iconAreas_;
   pid_t program_ = -1;
   long serverBeforeProgram_ = 0;
   std::vector<xcb_window_t> panels_;
@@ -300,6 +335,8 @@ void BM_PressToPanelMapped(benchmark::State& state) {
 
 void BM_PressToContentOnEveryScreen(benchmark::State& state) {
   if (!ready(state, int(state.range(0)), "320x200", true)) return;
+  // Untimed: finds where the icons show, so that the timed looks read only there.
+  if (!desktop->pressToContent()) return state.SkipWithError("no icons on every screen, or no switch");
   for (auto _ : state) {
     const auto seconds = desktop->pressToContent();
     if (!seconds) return state.SkipWithError("no icons on every screen, or no switch");

@@ -162,7 +162,14 @@ QPixmap BookmarkCard::dragImage(const BookmarkPtr& bookmark, const QWidget& cont
   kit::setEnvironmentColorScheme(card, kit::environmentColorScheme(&context));
   card.setActive(true);
   card.setEnableToolbar(false);
-  return card.grab();
+  // Only what the card draws: a grab would lay it on the palette's window colour, a light rectangle
+  // around the card that hides its title in the dark look.
+  const qreal ratio = context.devicePixelRatioF();
+  QPixmap image(card.size() * ratio);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
 }
 
 void BookmarkCard::paintEvent(QPaintEvent*) {

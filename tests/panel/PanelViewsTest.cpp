@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
 
@@ -194,6 +195,9 @@ TEST_F(PanelViewsTest, DraggingAnIconSquareReordersWithAFloatingCard) {
   ASSERT_NE(grid()->dragGhost(), nullptr);
   EXPECT_TRUE(grid()->dragGhost()->isVisible());
   EXPECT_EQ(grid()->dragGhost()->size(), QSize(120, 151));
+  const QImage ghost = static_cast<QLabel*>(grid()->dragGhost())->pixmap().toImage();
+  EXPECT_EQ(ghost.pixelColor(0, 0).alpha(), 0) << "the card alone, nothing around its rounded corners";
+  EXPECT_GT(ghost.pixelColor(ghost.width() / 2, ghost.height() / 2).alpha(), 0) << "the card's own fill";
   EXPECT_TRUE(grid()->cardOf(*grid()->drag())->isHidden()) << "its own cell keeps its place, unseen";
   moveTo(grid(), layout.square(3).center());
   EXPECT_THAT(names(), ::testing::ElementsAre("2", "3", "4", "1"));
