@@ -54,10 +54,10 @@ struct PreviewBatch {
 
 namespace {
 
-// A preview's pixels: the server's reply itself.
+// A preview's pixels: the server's reply itself. The reply goes first, then the batch (which may trim).
 struct PreviewPixels {
-  Reply<xcb_get_image_reply_t> reply;
   std::shared_ptr<PreviewBatch> batch;
+  Reply<xcb_get_image_reply_t> reply;
 };
 
 void freePreviewPixels(void* pixels) {
@@ -338,6 +338,6 @@ std::optional<QImage> WindowCapture::toImage(Reply<xcb_get_image_reply_t> image,
     return std::nullopt;
   std::uint8_t* data = xcb_get_image_data(image.get());
   return QImage(data, width, height, qsizetype(stride), QImage::Format_RGB32, &freePreviewPixels,
-                new PreviewPixels{std::move(image), batch_});
+                new PreviewPixels{batch_, std::move(image)});
 }
 }  // namespace hv::x11
