@@ -119,7 +119,8 @@ TEST_F(WindowsTest, AnOlderCaptureNeverOverwritesANewerList) {
   desktop.openWindow(b, "B0");
   fake.workspace.menuBarOwner = a;
   start();
-  firstPress();  // lists A0 and B0; their capture begins
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);  // lists A0 and B0; their capture begins; the switcher stays open
   desktop.quit(b);
   desktop.openWindow(a, "A1");
   desktop.settle();  // lists A1 and A0; their capture waits for the first
