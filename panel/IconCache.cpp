@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <set>
+
 #include "platform/DesktopIcons.h"
 #include "platform/Platform.h"
 #include "uikit/Images.h"
@@ -42,7 +44,20 @@ QPixmap IconCache::applicationIcon(const RunningApplication& application, int si
     const QString entry = QString::fromStdString(*info.bundleURL);
     return icon(QStringLiteral("entry ") + entry, entry, lookup, size);
   }
-  return icon(QStringLiteral("process %1").arg(info.processIdentifier), QString(), lookup, size);
+  return icon(processKey(info.processIdentifier), QString(), lookup, size);
+}
+
+QString IconCache::processKey(Pid process) {
+  return QStringLiteral("process %1").arg(process);
+}
+
+void IconCache::forgetProcessesOtherThan(const std::vector<RunningApplicationPtr>& running) {
+  std::set<QString> kept;
+  for (const RunningApplicationPtr& application : running)
+    kept.insert(processKey(application->app.processIdentifier));
+  std::erase_if(entries_, [&](const auto& entry) {
+    return entry.first.startsWith(QStringLiteral("process ")) && !kept.count(entry.first);
+  });
 }
 
 QPixmap IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
@@ -115,7 +130,10 @@ void IconCache::refresh(const QString& key, Entry& entry, const QString& file, L
 
 void IconCache::finish(const QString& key, std::optional<QDateTime> modified, bool unchanged,
                        std::optional<QImage> image) {
-  Entry& entry = entries_[key];
+  // A process forgotten meanwhile stays forgotten.
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) return;
+  Entry& entry = found->second;
   entry.pending = false;
   if (unchanged) return;
   const bool hadImage = entry.image.has_value();
