@@ -18,10 +18,12 @@ constexpr int kMaxTreeDepth = 32;
 constexpr std::int64_t kMaxArea = std::int64_t{4096} * 4096;
 // Once redirected, the clients repaint what was covered; a capture right after would show the cover.
 constexpr auto kRepaintTime = std::chrono::milliseconds(20);
-// The pixels the frames of one batch may hold in redirected pixmaps at once (128 MiB at 32 bits a pixel):
-// some twenty frames of a large screen, hundreds of ordinary windows, redirected together and so waited
-// for once.
-constexpr std::int64_t kRedirectBudget = std::int64_t{32} << 20;
+// The pixels the frames of one batch may hold in redirected pixmaps at once (16 MiB at 32 bits a pixel):
+// two or three windows of a large screen, some fifty ordinary ones, redirected together and so waited for
+// once.
+// The X server's heap keeps about what one batch took (its allocator does not give the middle of the
+// heap back), so a larger batch saves waits at the price of memory the server holds for good.
+constexpr std::int64_t kRedirectBudget = std::int64_t{4} << 20;
 
 bool hostIsLittleEndian() {
   const std::uint16_t probe = 1;
