@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/AddBookmarkView.h"
@@ -144,6 +146,53 @@ TEST_F(EditorWidgetTest, NameAndSymbolAreCutInCharactersAsTheUserEdits) {
   name.setCursorPosition(3);
   editor().editBookmarkText = editor().editBookmarkText();
   EXPECT_EQ(name.cursorPosition(), 3);
+}
+
+TEST_F(EditorWidgetTest, TheEditorOpensWithNothingFocused) {
+  // A link with no symbol yet: a focused centred field would hide its "Aa".
+  edit(Bookmark::make(BookmarkType::LinkType, "Docs", "docs.example.org", "", Color{0, 0, 1, 1}));
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  EXPECT_TRUE(view().preview().symbolField().isVisible());
+}
+
+TEST_F(EditorWidgetTest, AChosenNameShowsFromItsStartAndAClickSelectsItWhole) {
+  QTemporaryDir home;
+  QDir(home.path()).mkdir("Downloads");
+  open();
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  LimitedField& name = view().preview().nameField();
+  editor().takeChosenPath(home.filePath("Downloads"));
+  settle();
+  ASSERT_EQ(name.text(), "Downloads");
+  EXPECT_EQ(name.cursorPosition(), 0) << "the start shows, not \"ownloads\"";
+
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  EXPECT_EQ(name.selectedText(), "Downloads");
+  EXPECT_EQ(name.cursorPosition(), 0);
+  QTest::keyClicks(&name, "My downloads!");
+  EXPECT_EQ(editor().editBookmarkText(), "My downloads!");
+  name.clearFocus();
+  EXPECT_EQ(name.cursorPosition(), 0) << "out of focus the start shows again";
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  EXPECT_TRUE(name.selectedText().isEmpty()) << "a name the user typed is edited in place";
+
+  // The "Bookmark" a link gets is replaced, not typed into.
+  editor().reset();
+  typeLink("example.com");
+  name.clearFocus();
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  QTest::keyClicks(&name, "Example");
+  EXPECT_EQ(editor().editBookmarkText(), "Example");
+
+  // A saved name is the user's own.
+  window()->close();
+  edit(Bookmark::make(BookmarkType::LinkType, "Docs", "docs.example.org", "Do", Color{0, 0, 1, 1}));
+  QTest::mouseClick(&view().preview().nameField(), Qt::LeftButton, {},
+                    view().preview().nameField().rect().center());
+  EXPECT_TRUE(view().preview().nameField().selectedText().isEmpty());
 }
 
 TEST_F(EditorWidgetTest, EscapeCases) {
