@@ -230,12 +230,16 @@ TEST_F(EditorWidgetTest, PickerDragRevertCommitAndOnePickerAtATime) {
   open();
   typeLink("example.com");
   const Color committed = editor().bookmarkColor();
+  window()->move(window()->screen()->availableGeometry().topLeft());
+  settle();
   QTest::mouseClick(&view().preview().colorButton(), Qt::LeftButton);
   settle();
   ColorPickerWindow* first = picker();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->size(), QSize(240, 337));
-  EXPECT_EQ(first->pos(), window()->frameGeometry().topLeft() + ColorPickerWindow::kOffset);
+  EXPECT_EQ(first->frameGeometry().left(), window()->frameGeometry().right() + 1 + ColorPickerWindow::kGap)
+      << "beside the editor, clear of its title bar";
+  EXPECT_EQ(first->frameGeometry().top(), window()->frameGeometry().top());
   QTest::mouseClick(&view().preview().colorButton(), Qt::LeftButton);
   settle();
   EXPECT_EQ(picker(), first) << "a second click raises the same picker";
@@ -268,6 +272,30 @@ TEST_F(EditorWidgetTest, PickerDragRevertCommitAndOnePickerAtATime) {
   settle();
   EXPECT_EQ(editor().bookmarkColor(), picked);
   EXPECT_EQ(editor().colorWindow(), nullptr);
+}
+
+TEST(ColorPickerPlacementTest, BesideTheEditorOnTheSideWithRoom) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QSize picker(242, 367);
+  struct Case {
+    const char* what;
+    QRect editor;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"centred: right", QRect(693, 305, 536, 470), QPoint(1229 + 8, 305)},
+      {"near the right edge: left", QRect(1380, 100, 536, 470), QPoint(1380 - 8 - 242, 100)},
+      {"just room on the right", QRect(1920 - 536 - 8 - 242, 0, 536, 470), QPoint(1920 - 242, 0)},
+      {"low on the screen: lifted", QRect(100, 900, 536, 470), QPoint(644, 1080 - 367)},
+      {"no room either side: the roomier one", QRect(-20, 0, 1900, 470), QPoint(1920 - 242, 0)},
+  };
+  for (const Case& c : cases) {
+    const QPoint at = ColorPickerWindow::besideEditor(c.editor, picker, screen);
+    EXPECT_EQ(at, c.expected) << c.what;
+    EXPECT_TRUE(screen.contains(QRect(at, picker))) << c.what;
+  }
+  EXPECT_EQ(ColorPickerWindow::besideEditor(QRect(200, 0, 1700, 470), picker, screen), QPoint(0, 0))
+      << "more room on the left";
 }
 
 TEST_F(EditorWidgetTest, SliderAtTheBlackEndKeepsHueAndSaturation) {
