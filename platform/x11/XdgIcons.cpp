@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 
 #include "platform/x11/ClientWindow.h"
 #include "platform/x11/WindowIcon.h"
@@ -13,7 +14,10 @@ XdgIcons::XdgIcons(const X11Connection* connection, const IconTheme& theme)
 
 std::optional<QImage> XdgIcons::applicationIcon(const RunningApplicationInfo& application, int size) const {
   if (application.bundleURL) {
-    if (auto icon = entryIcon(QString::fromStdString(*application.bundleURL), size)) return icon;
+    const QUrl entry(QString::fromStdString(*application.bundleURL));
+    if (entry.isLocalFile()) {
+      if (auto icon = entryIcon(entry.toLocalFile(), size)) return icon;
+    }
   }
   return windowIconOf(application.processIdentifier, size);
 }
@@ -27,13 +31,19 @@ std::optional<QImage> XdgIcons::entryIcon(const QString& path, int size) const {
 
 std::optional<QImage> XdgIcons::windowIconOf(Pid pid, int size) const {
   if (!connection_) return std::nullopt;
+  const std::vector<xcb_window_t> windows = windowsOf(pid);
+  if (auto icon = windowIcon(*connection_, windows, size)) return icon;
+  return hintsIcon(*connection_, windows);
+}
+
+std::vector<xcb_window_t> XdgIcons::windowsOf(Pid pid) const {
   const auto clients =
       readClients(*connection_, rootWindowList(*connection_, connection_->atoms().NET_CLIENT_LIST));
+  std::vector<xcb_window_t> windows;
   for (const ClientWindow& client : clients) {
-    if (ownerOf(client, connection_->hostName()) != pid) continue;
-    if (auto icon = windowIcon(*connection_, client.window, size)) return icon;
+    if (ownerOf(client, connection_->hostName()) == pid) windows.push_back(client.window);
   }
-  return std::nullopt;
+  return windows;
 }
 
 }  // namespace hv::x11

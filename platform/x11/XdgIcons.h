@@ -1,5 +1,9 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
+#include <vector>
+
 #include "platform/DesktopIcons.h"
 #include "platform/x11/DesktopEntries.h"
 #include "platform/x11/IconTheme.h"
@@ -7,9 +11,9 @@
 
 namespace hv::x11 {
 
-// Application icons on X11: the desktop entry's Icon through the icon themes, else the _NET_WM_ICON of
-// one of the application's windows, read on a connection that any thread may use (none: no window
-// icons).
+// Application icons on X11, in the order a user expects: the desktop entry's Icon through the icon
+// themes; else the best _NET_WM_ICON among the application's windows; else the WM_HINTS icon pixmap of
+// older programs. Windows are read on a connection that any thread may use (none: no window icons).
 class XdgIcons : public DesktopIcons {
  public:
   XdgIcons(const X11Connection* connection, const IconTheme& theme);
@@ -19,6 +23,7 @@ class XdgIcons : public DesktopIcons {
 
  private:
   std::optional<QImage> windowIconOf(Pid pid, int size) const;
+  std::vector<xcb_window_t> windowsOf(Pid pid) const;
 
   const X11Connection* connection_;
   const IconTheme& theme_;
