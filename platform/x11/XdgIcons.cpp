@@ -4,13 +4,12 @@
 #include <QLocale>
 #include <QUrl>
 
-#include "platform/x11/ClientWindow.h"
 #include "platform/x11/WindowIcon.h"
 
 namespace hv::x11 {
 
-XdgIcons::XdgIcons(const X11Connection* connection, const IconTheme& theme)
-    : connection_(connection), theme_(theme) {}
+XdgIcons::XdgIcons(const X11Desktop* desktop, const X11Connection* connection, const IconTheme& theme)
+    : desktop_(desktop), connection_(connection), theme_(theme) {}
 
 std::optional<QImage> XdgIcons::applicationIcon(const RunningApplicationInfo& application, int size) const {
   if (application.bundleURL) {
@@ -30,20 +29,13 @@ std::optional<QImage> XdgIcons::entryIcon(const QString& path, int size) const {
 }
 
 std::optional<QImage> XdgIcons::windowIconOf(Pid pid, int size) const {
-  if (!connection_) return std::nullopt;
-  const std::vector<xcb_window_t> windows = windowsOf(pid);
+  if (!desktop_ || !connection_) return std::nullopt;
+  std::vector<xcb_window_t> windows;
+  for (const ClientWindow& client :
+       desktop_->anyThreadState()->windowsOf(pid, desktop_->context().hostName, DesktopState::Order::Oldest))
+    windows.push_back(client.window);
   if (auto icon = windowIcon(*connection_, windows, size)) return icon;
   return hintsIcon(*connection_, windows);
-}
-
-std::vector<xcb_window_t> XdgIcons::windowsOf(Pid pid) const {
-  const auto clients =
-      readClients(*connection_, rootWindowList(*connection_, connection_->atoms().NET_CLIENT_LIST));
-  std::vector<xcb_window_t> windows;
-  for (const ClientWindow& client : clients) {
-    if (ownerOf(client, connection_->hostName()) == pid) windows.push_back(client.window);
-  }
-  return windows;
 }
 
 }  // namespace hv::x11

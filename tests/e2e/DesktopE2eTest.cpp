@@ -13,10 +13,9 @@
 #include <csignal>
 #include <fstream>
 
-#include "platform/x11/Applications.h"
 #include "platform/x11/DesktopAppearance.h"
 #include "platform/x11/IconTheme.h"
-#include "platform/x11/ProcStat.h"
+#include "platform/x11/X11Desktop.h"
 #include "platform/x11/XdgIcons.h"
 #include "tests/e2e/E2e.h"
 #include "tests/e2e/TestWindowIcon.h"
@@ -53,6 +52,30 @@ class FakePortal : public QObject {
   unsigned scheme_;
 };
 
+// The program's desktop on a connection of its own, with the entries of the given folders: it groups the
+// windows into applications and lists each one's windows to the icon look-up, as in the program.
+struct IconDesktop {
+  IconDesktop(const QStringList& entryFolders, const x11::IconTheme& theme)
+      : entries(entryFolders), desktop(*connection, entries, 0), icons(&desktop, connection.get(), theme) {}
+
+  // The application of a started program, once the desktop lists its window.
+  std::optional<RunningApplicationInfo> applicationOf(pid_t pid) {
+    std::optional<RunningApplicationInfo> found;
+    waitUntil(
+        [&] {
+          if (const auto app = desktop.application(pid)) found = app->info;
+          return found.has_value();
+        },
+        20s);
+    return found;
+  }
+
+  const std::unique_ptr<x11::X11Connection> connection = x11::X11Connection::open();
+  x11::DesktopEntries entries;
+  x11::X11Desktop desktop;
+  const x11::XdgIcons icons;
+};
+
 class DesktopTest : public XTest {
  protected:
   // The settings manager's file, read at its start and at SIGHUP.
@@ -73,26 +96,6 @@ class DesktopTest : public XTest {
     ::kill(manager, SIGHUP);
   }
 
-  // The application of a started program as the desktop groups it, once its window is listed.
-  std::optional<RunningApplicationInfo> applicationOf(pid_t pid, x11::DesktopEntries& entries) {
-    std::optional<RunningApplicationInfo> found;
-    waitUntil(
-        [&] {
-          const auto clients =
-              x11::readClients(*connection, x11::rootWindowList(*connection, atoms().NET_CLIENT_LIST));
-          const x11::GroupingContext context{atoms(), connection->hostName(), 0, entries,
-                                             {},      x11::processExecutable};
-          for (const auto& app : x11::groupApplications(clients, context)) {
-            if (app.info.processIdentifier == pid) found = app.info;
-          }
-          return found.has_value();
-        },
-        20s);
-    return found;
-  }
-  const x11::Atoms& atoms() const { return connection->atoms(); }
-
-  const std::unique_ptr<x11::X11Connection> connection = x11::X11Connection::open();
   QTemporaryDir data;
 };
 
@@ -111,10 +114,9 @@ TEST_F(DesktopTest, AProgramWithoutAWindowIconShowsTheIconOfItsEntry) {
       "[Desktop Entry]\nType=Application\nName=Terminal\nExec=xterm\nIcon=hv-terminal\n"
       "StartupWMClass=HvTerminal\n");
   entryFile.close();
-  x11::DesktopEntries entries({data.filePath("applications")});
   const x11::IconTheme theme(QStringList{data.filePath("icons")} + x11::IconTheme::standardIconFolders(),
                              {"hicolor"}, {});
-  const x11::XdgIcons lookUp(connection.get(), theme);
+  IconDesktop desktop({data.filePath("applications")}, theme);
 
   for (const auto& [title, arguments] :
        {std::pair("by class", std::vector<std::string>{"-class", "HvTerminal"}),
@@ -123,12 +125,13 @@ TEST_F(DesktopTest, AProgramWithoutAWindowIconShowsTheIconOfItsEntry) {
     command.insert(command.end(), arguments.begin(), arguments.end());
     command.insert(command.end(), {"-e", "sleep", "1000"});
     const pid_t pid = x->spawn(command);
-    const auto application = applicationOf(pid, entries);
+    const auto application = desktop.applicationOf(pid);
     ASSERT_TRUE(application) << title;
     EXPECT_EQ(application->bundleIdentifier, "hv-terminal") << title;
     for (const auto window : x->windowsNamed(title))
-      EXPECT_FALSE(connection->property(window, atoms().NET_WM_ICON).words(XCB_ATOM_CARDINAL));
-    const auto icon = lookUp.applicationIcon(*application, 48);
+      EXPECT_FALSE(desktop.connection->property(window, desktop.connection->atoms().NET_WM_ICON)
+                       .words(XCB_ATOM_CARDINAL));
+    const auto icon = desktop.icons.applicationIcon(*application, 48);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->pixel(24, 24), kEntryColour);
   }
@@ -137,18 +140,17 @@ TEST_F(DesktopTest, AProgramWithoutAWindowIconShowsTheIconOfItsEntry) {
 // The old programs of X carry only a pixmap in WM_HINTS: a bitmap, shown black on white, cut out by its
 // mask when it has one.
 TEST_F(DesktopTest, AProgramWithOnlyAHintsPixmapShowsThatPixmap) {
-  x11::DesktopEntries entries({data.path()});
   const x11::IconTheme theme({}, {}, {});
-  const x11::XdgIcons lookUp(connection.get(), theme);
+  IconDesktop desktop({data.path()}, theme);
   struct Case {
     const char* program;
     bool masked;
   };
   for (const Case c : {Case{"xlogo", true}, Case{"xcalc", false}}) {
     const pid_t pid = x->spawn({c.program});
-    const auto application = applicationOf(pid, entries);
+    const auto application = desktop.applicationOf(pid);
     ASSERT_TRUE(application) << c.program;
-    const auto icon = lookUp.applicationIcon(*application, 48);
+    const auto icon = desktop.icons.applicationIcon(*application, 48);
     ASSERT_TRUE(icon) << c.program;
     int black = 0, clear = 0, other = 0;
     for (int y = 0; y < icon->height(); ++y) {
@@ -177,10 +179,10 @@ TEST_F(DesktopTest, AnApplicationShowsItsEntrysThemeIconElseItsWindowsIcon) {
         ("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=true\nIcon=" + icon + "\n").toUtf8());
     return QUrl::fromLocalFile(path).toString().toStdString();
   };
-  ASSERT_TRUE(connection);
   const x11::IconTheme theme(x11::IconTheme::standardIconFolders(), {"Adwaita", "hicolor"},
                              x11::IconTheme::standardPixmapFolders());
-  const x11::XdgIcons icons(connection.get(), theme);
+  IconDesktop desktop({}, theme);
+  const x11::XdgIcons& icons = desktop.icons;
 
   RunningApplicationInfo application;
   application.processIdentifier = windows;
