@@ -6,8 +6,8 @@
 #include <QPainterPath>
 
 #include "editor/EditorLook.h"
-#include "editor/GraphemeLimit.h"
 #include "editor/LimitedField.h"
+#include "model/GraphemeLimit.h"
 #include "panel/IconCache.h"
 #include "panel/Shapes.h"
 #include "uikit/HexColor.h"
@@ -94,6 +94,7 @@ BookmarkPreview::BookmarkPreview(AddBookmarkStateModel& model, std::function<voi
                 kit::toQColor(kit::withOpacity(kit::hexColor(editorlook::kGray50), 0.5)));
   name_->setPalette(gray);
   name_->setGeometry((kWidth - 96) / 2, kNameTop, 96, kNameHeight - 3);
+  name_->selectsAllOnClick = [this] { return model_.nameIsProposed(); };
 
   // The button's top-right corner sits 8 right of and 8 above the tile's.
   colorButton_->move(static_cast<int>(kTileRect.right() + 8 - 33), static_cast<int>(kTileRect.top() - 8 - 1));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +150,53 @@ TEST_F(EditorWidgetTest, NameAndSymbolAreCutInCharactersAsTheUserEdits) {
   EXPECT_EQ(name.cursorPosition(), 3);
 }
 
+TEST_F(EditorWidgetTest, TheEditorOpensWithNothingFocused) {
+  // A link with no symbol yet: a focused centred field would hide its "Aa".
+  edit(Bookmark::make(BookmarkType::LinkType, "Docs", "docs.example.org", "", Color{0, 0, 1, 1}));
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  EXPECT_TRUE(view().preview().symbolField().isVisible());
+}
+
+TEST_F(EditorWidgetTest, AChosenNameShowsFromItsStartAndAClickSelectsItWhole) {
+  QTemporaryDir home;
+  QDir(home.path()).mkdir("Downloads");
+  open();
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  LimitedField& name = view().preview().nameField();
+  editor().takeChosenPath(home.filePath("Downloads"));
+  settle();
+  ASSERT_EQ(name.text(), "Downloads");
+  EXPECT_EQ(name.cursorPosition(), 0) << "the start shows, not \"ownloads\"";
+
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  EXPECT_EQ(name.selectedText(), "Downloads");
+  EXPECT_EQ(name.cursorPosition(), 0);
+  QTest::keyClicks(&name, "My downloads!");
+  EXPECT_EQ(editor().editBookmarkText(), "My downloads!");
+  name.clearFocus();
+  EXPECT_EQ(name.cursorPosition(), 0) << "out of focus the start shows again";
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  EXPECT_TRUE(name.selectedText().isEmpty()) << "a name the user typed is edited in place";
+
+  // The "Bookmark" a link gets is replaced, not typed into.
+  editor().reset();
+  typeLink("example.com");
+  name.clearFocus();
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  QTest::keyClicks(&name, "Example");
+  EXPECT_EQ(editor().editBookmarkText(), "Example");
+
+  // A saved name is the user's own.
+  window()->close();
+  edit(Bookmark::make(BookmarkType::LinkType, "Docs", "docs.example.org", "Do", Color{0, 0, 1, 1}));
+  QTest::mouseClick(&view().preview().nameField(), Qt::LeftButton, {},
+                    view().preview().nameField().rect().center());
+  EXPECT_TRUE(view().preview().nameField().selectedText().isEmpty());
+}
+
 TEST_F(EditorWidgetTest, EscapeCases) {
   // Creating: closes without a target, not with one.
   open();
@@ -184,12 +232,16 @@ TEST_F(EditorWidgetTest, PickerDragRevertCommitAndOnePickerAtATime) {
   open();
   typeLink("example.com");
   const Color committed = editor().bookmarkColor();
+  window()->move(window()->screen()->availableGeometry().topLeft());
+  settle();
   QTest::mouseClick(&view().preview().colorButton(), Qt::LeftButton);
   settle();
   ColorPickerWindow* first = picker();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->size(), QSize(240, 337));
-  EXPECT_EQ(first->pos(), window()->frameGeometry().topLeft() + ColorPickerWindow::kOffset);
+  EXPECT_EQ(first->frameGeometry().left(), window()->frameGeometry().right() + 1 + ColorPickerWindow::kGap)
+      << "beside the editor, clear of its title bar";
+  EXPECT_EQ(first->frameGeometry().top(), window()->frameGeometry().top());
   QTest::mouseClick(&view().preview().colorButton(), Qt::LeftButton);
   settle();
   EXPECT_EQ(picker(), first) << "a second click raises the same picker";
@@ -222,6 +274,30 @@ TEST_F(EditorWidgetTest, PickerDragRevertCommitAndOnePickerAtATime) {
   settle();
   EXPECT_EQ(editor().bookmarkColor(), picked);
   EXPECT_EQ(editor().colorWindow(), nullptr);
+}
+
+TEST(ColorPickerPlacementTest, BesideTheEditorOnTheSideWithRoom) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QSize picker(242, 367);
+  struct Case {
+    const char* what;
+    QRect editor;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"centred: right", QRect(693, 305, 536, 470), QPoint(1229 + 8, 305)},
+      {"near the right edge: left", QRect(1380, 100, 536, 470), QPoint(1380 - 8 - 242, 100)},
+      {"just room on the right", QRect(1920 - 536 - 8 - 242, 0, 536, 470), QPoint(1920 - 242, 0)},
+      {"low on the screen: lifted", QRect(100, 900, 536, 470), QPoint(644, 1080 - 367)},
+      {"no room either side: the roomier one", QRect(-20, 0, 1900, 470), QPoint(1920 - 242, 0)},
+  };
+  for (const Case& c : cases) {
+    const QPoint at = ColorPickerWindow::besideEditor(c.editor, picker, screen);
+    EXPECT_EQ(at, c.expected) << c.what;
+    EXPECT_TRUE(screen.contains(QRect(at, picker))) << c.what;
+  }
+  EXPECT_EQ(ColorPickerWindow::besideEditor(QRect(200, 0, 1700, 470), picker, screen), QPoint(0, 0))
+      << "more room on the left";
 }
 
 TEST_F(EditorWidgetTest, SliderAtTheBlackEndKeepsHueAndSaturation) {
