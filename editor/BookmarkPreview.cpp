@@ -61,7 +61,8 @@ class ColorButton : public QAbstractButton {
     painter.drawEllipse(circle);
     QConicalGradient wheel(circle.center(), 0);
     const char* stops[] = {"#00E0FF", "#FF0000", "#FFD600", "#13F200", "#00D957"};
-    for (int i = 0; i < 5; ++i) wheel.setColorAt(i / 4.0, kit::toQColor(kit::hexColor(stops[i])));
+    // Qt's conical gradient turns counter-clockwise; the wheel's colours follow each other clockwise.
+    for (int i = 0; i < 5; ++i) wheel.setColorAt(1 - i / 4.0, kit::toQColor(kit::hexColor(stops[i])));
     painter.setBrush(wheel);
     painter.drawEllipse(QRectF(circle.center() - QPointF(9, 9), QSizeF(18, 18)));
   }

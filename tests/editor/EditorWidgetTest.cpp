@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "editor/CustomColorPicker.h"
 #include "editor/CustomSlider.h"
 #include "editor/LimitedField.h"
+#include "editor/QtFileChooser.h"
 #include "model/BookmarkCore.h"
 #include "model/WindowsCore.h"
 #include "panel/BookmarkCard.h"
@@ -323,6 +325,50 @@ TEST_F(EditorWidgetTest, SliderAtTheBlackEndKeepsHueAndSaturation) {
   const Hsb back = hsbComponents(editor().bookmarTempColor());
   EXPECT_GT(back.brightness, 0.3);
   EXPECT_NEAR(back.hue, 0.6111, 1e-3) << "the same hue brightens again";
+}
+
+TEST_F(EditorWidgetTest, APressOnTheKnobLeavesTheValue) {
+  open();
+  typeLink("example.com");
+  // A brightness between two steps of the slider.
+  const Color committed = colorFromHsb({0.6, 0.5, 0.537, 1});
+  editor().bookmarkColor = committed;
+  editor().bookmarTempColor = committed;
+  window()->openColorPicker();
+  settle();
+  CustomSlider& slider = picker()->picker().slider();
+  const QPoint knob(static_cast<int>(slider.width() - 8 - slider.ratio() * (slider.width() - 16)), 8);
+  QTest::mousePress(&slider, Qt::LeftButton, {}, knob);
+  QTest::mouseMove(&slider, knob);
+  QTest::mouseRelease(&slider, Qt::LeftButton, {}, knob);
+  EXPECT_EQ(slider.value(), 0.537);
+  EXPECT_EQ(editor().bookmarTempColor(), committed);
+}
+
+TEST_F(EditorWidgetTest, TheColourButtonsWheelRunsClockwise) {
+  open();
+  typeLink("example.com");
+  const QImage button = view().preview().colorButton().grab().toImage();
+  const QPoint centre(button.width() / 2, button.height() / 2);
+  // A quarter turn clockwise from the right (straight down) is the second colour, red; three quarters
+  // (straight up) the fourth, green.
+  const QColor down = button.pixelColor(centre + QPoint(0, 6));
+  const QColor up = button.pixelColor(centre - QPoint(0, 6));
+  EXPECT_GT(down.red(), 200);
+  EXPECT_LT(down.green(), 120);
+  EXPECT_GT(up.green(), 200);
+  EXPECT_LT(up.red(), 120);
+}
+
+TEST_F(EditorWidgetTest, TheOpenDialogStartsInTheHomeFolder) {
+  QWidget parent;
+  QtFileChooser chooser(&parent);
+  chooser.chooseAppFileOrFolder([](std::optional<QString>) {});
+  auto* dialog = parent.findChild<QFileDialog*>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->directory().absolutePath().toStdString(),
+            QDir(QDir::homePath()).absolutePath().toStdString());
+  EXPECT_NE(QDir::currentPath(), QDir::homePath()) << "the case shows nothing when both are one";
 }
 
 TEST_F(EditorWidgetTest, TheEditorGoesWithItsPickerAndNothingDangles) {
