@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Signal.h"
@@ -56,6 +57,8 @@ class X11Desktop {
   Signal<> desktopChanged;
   // The process whose set of windows changed (a window opened or closed).
   Signal<Pid> windowsChanged;
+  // A window manager arrived, left or changed what it says it supports.
+  Signal<> windowManagerChanged;
 
  private:
   void refresh();
@@ -74,6 +77,8 @@ class X11Desktop {
   xcb_window_t activeAtStart_ = XCB_NONE;
   std::optional<Pid> activeOwner_;
   std::uint32_t desktop_ = 0;
+  // The window manager as last compared: whether one runs, and what it supports.
+  std::pair<bool, std::vector<xcb_atom_t>> windowManager_;
   // A process's start time never changes: read once per running process.
   mutable std::map<Pid, std::optional<Date>> launchDates_;
   std::function<xcb_timestamp_t()> userTime_;
