@@ -7,25 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/x11/X11Connection.h"
+
 namespace hv::x11 {
 namespace {
-
-// The screen of the display Qt connected to ("host:display.screen").
-int screenNumber() {
-  char* host = nullptr;
-  int display = 0;
-  int screen = 0;
-  if (!xcb_parse_display(nullptr, &host, &display, &screen)) return 0;
-  std::free(host);
-  return screen;
-}
-
-xcb_window_t rootOf(xcb_connection_t* connection, int screen) {
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  for (int i = 0; it.rem && i < screen; ++i) xcb_screen_next(&it);
-  if (!it.rem) return XCB_WINDOW_NONE;
-  return it.data->root;
-}
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
   xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
@@ -65,12 +50,12 @@ X11Compositor::X11Compositor() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return;
-  const int screen = screenNumber();
-  selection_ = internAtom(connection, "_NET_WM_CM_S" + std::to_string(screen));
+  const xcb_screen_t* screen = connection ? displayScreen(connection) : nullptr;
+  if (!screen) return;
+  selection_ = internAtom(connection, "_NET_WM_CM_S" + std::to_string(displayScreenNumber()));
   if (selection_ == XCB_ATOM_NONE) return;
   // Follow first, then read: a change between the two is not missed.
-  selectionNotify_ = followSelection(connection, rootOf(connection, screen), selection_);
+  selectionNotify_ = followSelection(connection, screen->root, selection_);
   running_ = owned(connection, selection_);
   if (selectionNotify_) qGuiApp->installNativeEventFilter(this);
 }
