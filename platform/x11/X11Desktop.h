@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -64,8 +65,14 @@ class X11Desktop {
   Signal<> windowManagerChanged;
 
  private:
+  // What /proc tells of a running process. It never changes while the process runs: read once.
+  struct Process {
+    std::optional<Date> launchDate;
+    std::optional<std::string> executable;
+  };
   void refresh();
-  std::optional<Date> launchDate(Pid pid) const;
+  // Any thread (window names are listed from any thread).
+  Process process(Pid pid) const;
   xcb_timestamp_t userTime() const { return userTime_ ? userTime_() : XCB_CURRENT_TIME; }
 
   X11Connection& x_;
@@ -84,8 +91,8 @@ class X11Desktop {
   std::uint32_t desktop_ = 0;
   // The window manager as last compared: whether one runs, and what it supports.
   std::pair<bool, std::vector<xcb_atom_t>> windowManager_;
-  // A process's start time never changes: read once per running process.
-  mutable std::map<Pid, std::optional<Date>> launchDates_;
+  mutable std::mutex processesMutex_;
+  mutable std::map<Pid, Process> processes_;  // of the running applications
   std::function<xcb_timestamp_t()> userTime_;
 };
 
