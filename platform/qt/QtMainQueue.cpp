@@ -24,15 +24,21 @@ std::function<void()> takeFirst(std::mutex& mutex, std::deque<std::function<void
 }  // namespace
 
 void QtMainQueue::Inbox::add(std::function<void()> work) {
+  QEvent* signal = nullptr;
   {
     std::lock_guard lock(mutex_);
     work_.push_back(std::move(work));
+    signal = new QEvent(kRunNext);
   }
-  QCoreApplication::postEvent(this, new QEvent(kRunNext));
+  QCoreApplication::postEvent(this, signal);
 }
 
 bool QtMainQueue::Inbox::event(QEvent* event) {
-  if (event->type() != kRunNext) return QObject::event(event);
+  // The event was made under the lock, on the thread that added the work: it is read under it too.
+  std::unique_lock lock(mutex_);
+  const bool runNext = event->type() == kRunNext;
+  lock.unlock();
+  if (!runNext) return QObject::event(event);
   if (auto work = takeFirst(mutex_, work_)) work();
   return true;
 }
