@@ -1,5 +1,6 @@
 #include "uikit/Compositor.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include "platform/Compositor.h"
@@ -12,6 +13,28 @@ bool compositorRunning() {
 
 hv::Subscription followCompositor(std::function<void(bool)> changed) {
   return Compositor::current().changed.connect(std::move(changed));
+}
+
+namespace {
+
+constexpr char kAsksForBlur[] = "hvAsksForBlurBehind";
+
+}  // namespace
+
+void setBlurBehindRegion(QWidget& window, const QRegion& region) {
+  window.setProperty(kAsksForBlur, !region.isEmpty());
+  Compositor& compositor = Compositor::current();
+  if (!compositor.offersBlurBehind()) return;
+  std::vector<QRect> rects;
+  const qreal scale = window.devicePixelRatioF();
+  for (const QRect& r : region) {
+    rects.emplace_back(QRectF(QPointF(r.topLeft()) * scale, QSizeF(r.size()) * scale).toAlignedRect());
+  }
+  compositor.setBlurBehind(static_cast<std::uint32_t>(window.winId()), rects);
+}
+
+bool blursBehind(const QWidget& window) {
+  return window.property(kAsksForBlur).toBool() && Compositor::current().offersBlurBehind();
 }
 
 void prepareWindowForEffects(QWidget& window) {
