@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRectF>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ class WindowServer {
   virtual std::vector<DisplaySpaces> managedDisplaySpaces() const = 0;
   // The windows on a space, front to back.
   virtual std::vector<WindowNumber> windowsOnSpace(SpaceId space) const = 0;
+  // While the result lives, the calls on the main thread answer from one moment of the desktop, so that
+  // a listing made of several calls sees no change between them. A backend that never changes between
+  // calls of one turn (the fake) holds nothing.
+  virtual std::shared_ptr<const void> holdState() const { return nullptr; }
   virtual std::optional<int> windowLevel(WindowNumber window) const = 0;
   virtual int normalWindowLevel() const = 0;
   virtual std::optional<std::string> windowTitle(WindowNumber window) const = 0;

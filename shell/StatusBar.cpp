@@ -76,8 +76,11 @@ StatusBar::StatusBar(Platform& platform, Updater& updater, QString siteAddress)
       state.showApplicationBages.sink([this](bool on) { setChecked(enableAppBagesMenuItem, on); }));
   cancellable_.push_back(
       state.bookmarkOnlyClick.sink([this](bool on) { setChecked(openBookmarkClick, on); }));
-  cancellable_.push_back(state.enableWindowSwitch.sink([this](bool on) {
-    setChecked(enableWindowSwitchMenuItem, on);
+  cancellable_.push_back(
+      state.enableWindowSwitch.sink([this](bool on) { setChecked(enableWindowSwitchMenuItem, on); }));
+  // Switching windows turned on reads the windows' elements; those of the start are the switcher's own
+  // first read, so that nothing of the engine runs before it starts.
+  cancellable_.push_back(state.enableWindowSwitch.onStore([](bool on) {
     if (on) SwitcherCore::reloadWindowsAXUI(std::nullopt);
   }));
   // A new look gets its glyph and menu colours; before the first menu there is nothing to redo.

@@ -36,15 +36,10 @@ bool opensWhenChosenBy(SetBookmarkType how) {
 void SwitcherCore::showPanels(const std::function<void()>& completion) {
   SwitcherCore& core = shared();
   MainQueue& queue = platform().mainQueue;
-  moveSwitch(SwitchEvent::FirstPress);
   model().visible = true;
   cancelAll({core.openWork, core.openSecondWork, core.canHoverWork});
-  const auto showPass = [] {
-    presentPanels();
-    moveSwitch(SwitchEvent::PanelsShown);
-  };
-  core.openWork = queue.asyncAfter(kFirstShowPass, showPass);
-  core.openSecondWork = queue.asyncAfter(kSecondShowPass, showPass);
+  core.openWork = queue.asyncAfter(kFirstShowPass, [] { presentPanels(); });
+  core.openSecondWork = queue.asyncAfter(kSecondShowPass, [] { presentPanels(); });
   core.canHoverWork = queue.asyncAfter(kHoverDelay, [] { model().canHover = true; });
   hotkeys().enable(kNextBookmark);
   completion();
@@ -58,7 +53,6 @@ void SwitcherCore::reloadApplicationsAndShow(const std::function<void()>& comple
 void SwitcherCore::hidePanels(bool activate) {
   SwitcherCore& core = shared();
   SwitcherModel& m = model();
-  moveSwitch(activate ? SwitchEvent::Released : SwitchEvent::Hidden);
   core.switchModifier_ = 0;
   m.visible = false;
   m.canHover = false;
@@ -77,7 +71,6 @@ void SwitcherCore::hidePanels(bool activate) {
   // Stepping only through windows belongs to the switch that began it, however that switch ends: an
   // Escape closes it before the modifier's release, which then reaches a hidden switcher.
   if (m.switchOnlyWindows()) m.switchOnlyWindows = false;
-  if (activate) moveSwitch(SwitchEvent::Activated);
 }
 
 // A window of the selected application, else the application, else the bookmark.

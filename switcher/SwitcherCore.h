@@ -18,7 +18,6 @@
 #include "platform/HotkeyCenter.h"
 #include "platform/Platform.h"
 #include "switcher/SerialWorker.h"
-#include "switcher/SwitchState.h"
 
 namespace hv {
 
@@ -177,11 +176,6 @@ class SwitcherCore {
   // name. What the onboarding tells the user to press.
   static std::optional<Shortcut> hotkeyShortcut(const std::string& name);
 
-  // ---- The state of the switch -------------------------------------------------------------------------
-  static SwitchState switchState();
-  // Moves along the table of SwitchState.cpp; a move outside it asserts in debug builds.
-  static void moveSwitch(SwitchEvent event);
-
   // ---- Selection moves -------------------------------------------------------------------------------
   static void nextApplication(bool repeat);
   static void previousApplication(bool repeat);
@@ -243,7 +237,6 @@ class SwitcherCore {
   static void cancelAll(std::initializer_list<WorkItemPtr> items);
   static void onHotkeyDown(const char* name, const std::function<void()>& move);
   static void startModifierPoll();
-  static void followMode(SwitcherMode mode);
   static bool dockOverlayShown();
   static void activateSelection();
   static void observeDesktop();
@@ -258,7 +251,6 @@ class SwitcherCore {
   SerialWorker accessibilityWorker_;
   WorkItemPtr previewWork_;
   WorkItemPtr modifierPoll_;
-  SwitchState switchState_ = SwitchState::Idle;
   // The modifier held down for the open switch; 0 at rest.
   ModifierFlags switchModifier_ = 0;
   ApplicationScope getWindowsAXUIScope_;

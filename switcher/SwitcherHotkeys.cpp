@@ -64,7 +64,6 @@ void SwitcherCore::registerHotkeys() {
   Cancellables& observers = shared().observers_;
   observers.push_back(modifiers.globalFlagsChanged.connect([](ModifierFlags f) { handleFlagsChanged(f); }));
   observers.push_back(modifiers.localFlagsChanged.connect([](ModifierFlags f) { handleFlagsChanged(f); }));
-  observers.push_back(model().mode.onStore([](const SwitcherMode& mode) { followMode(mode); }));
   center.disable(kNextBookmark);
 }
 
@@ -216,41 +215,6 @@ bool SwitcherCore::leaveColumnEditing(int keyCode) {
     return false;
   hidePanels(false);
   return true;
-}
-
-SwitchState SwitcherCore::switchState() {
-  return shared().switchState_;
-}
-
-void SwitcherCore::moveSwitch(SwitchEvent event) {
-  SwitcherCore& core = shared();
-  if (const auto next = nextSwitchState(core.switchState_, event)) {
-    core.switchState_ = *next;
-    return;
-  }
-  std::fprintf(stderr, "halverdine: a switch cannot go from %s on %s\n", nameOf(core.switchState_),
-               nameOf(event));
-  assert(false && "a switch moved outside its table");
-  // Release builds follow the event to where it always leads (a hide always ends at rest).
-  for (const SwitchState from : {SwitchState::Idle, SwitchState::Pressed, SwitchState::Shown,
-                                 SwitchState::Activating, SwitchState::EditingColumns}) {
-    if (const auto next = nextSwitchState(from, event)) {
-      core.switchState_ = *next;
-      return;
-    }
-  }
-}
-
-// The panel's settings button opens the column editor and its Save and Cancel close it; a hide sets the
-// mode back as well, after the switch has already left.
-void SwitcherCore::followMode(SwitcherMode mode) {
-  const SwitchState state = switchState();
-  if (mode == SwitcherMode::EditHorizontalQuantity &&
-      (state == SwitchState::Pressed || state == SwitchState::Shown)) {
-    moveSwitch(SwitchEvent::EditColumns);
-  } else if (mode == SwitcherMode::Default && state == SwitchState::EditingColumns) {
-    moveSwitch(SwitchEvent::ColumnsClosed);
-  }
 }
 
 void SwitcherCore::startHotkeyRepeat(std::function<void()> action) {

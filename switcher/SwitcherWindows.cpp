@@ -59,6 +59,7 @@ bool covers(const SwitcherCore::ApplicationScope& newer, const SwitcherCore::App
 std::vector<RunningWindow> SwitcherCore::listWindows() {
   if (!canSwitchWindows()) return {};
   const WindowServer& server = platform().windowServer;
+  const auto snapshot = server.holdState();
   const std::vector<DisplaySpaces> displays = server.managedDisplaySpaces();
   std::vector<SpaceId>& currentSpaces = shared().currentSpacess;
   currentSpaces.clear();

@@ -39,12 +39,10 @@ bool X11Accessibility::screenCaptureAllowed() const {
 
 std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid process) {
   if (!desktop_) return std::nullopt;
-  const auto& context = desktop_->context();
-  const auto state = desktop_->anyThreadState();
   std::vector<AXElement> elements;
-  for (const auto& client : state->inOrder(state->clientList)) {
-    if (!client.panel && ownerOf(client, context.hostName) == process) elements.push_back(client.window);
-  }
+  for (const auto& client : desktop_->anyThreadState()->windowsOf(process, desktop_->context().hostName,
+                                                                  DesktopState::Order::Oldest))
+    elements.push_back(client.window);
   return elements;
 }
 

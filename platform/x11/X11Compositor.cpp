@@ -8,25 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/x11/X11Connection.h"
+
 namespace hv::x11 {
 namespace {
-
-// The screen of the display Qt connected to ("host:display.screen").
-int screenNumber() {
-  char* host = nullptr;
-  int display = 0;
-  int screen = 0;
-  if (!xcb_parse_display(nullptr, &host, &display, &screen)) return 0;
-  std::free(host);
-  return screen;
-}
-
-xcb_window_t rootOf(xcb_connection_t* connection, int screen) {
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  for (int i = 0; it.rem && i < screen; ++i) xcb_screen_next(&it);
-  if (!it.rem) return XCB_WINDOW_NONE;
-  return it.data->root;
-}
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
   xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
@@ -76,11 +61,11 @@ X11Compositor::X11Compositor() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return;
+  const xcb_screen_t* screen = connection ? displayScreen(connection) : nullptr;
+  if (!screen) return;
   connection_ = connection;
-  const int screen = screenNumber();
-  root_ = rootOf(connection, screen);
-  selection_ = internAtom(connection, "_NET_WM_CM_S" + std::to_string(screen));
+  root_ = screen->root;
+  selection_ = internAtom(connection, "_NET_WM_CM_S" + std::to_string(displayScreenNumber()));
   supported_ = internAtom(connection, "_NET_SUPPORTED");
   blurRegion_ = internAtom(connection, "_KDE_NET_WM_BLUR_BEHIND_REGION");
   if (selection_ == XCB_ATOM_NONE) return;

@@ -105,23 +105,32 @@ std::optional<std::string> PropertyRequest::bytes(std::initializer_list<xcb_atom
   return std::string(static_cast<const char*>(xcb_get_property_value(r.get())), r->value_len);
 }
 
-std::unique_ptr<X11Connection> X11Connection::open() {
-  int screenNumber = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(connection)) {
-    xcb_disconnect(connection);
-    return nullptr;
-  }
-  auto it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-  if (!it.rem) {
-    xcb_disconnect(connection);
-    return nullptr;
-  }
-  return std::unique_ptr<X11Connection>(new X11Connection(connection, it.data));
+int displayScreenNumber() {
+  char* host = nullptr;
+  int display = 0;
+  int screen = 0;
+  if (!xcb_parse_display(nullptr, &host, &display, &screen)) return 0;
+  std::free(host);
+  return screen;
 }
 
-X11Connection::X11Connection(xcb_connection_t* connection, xcb_screen_t* screen)
+const xcb_screen_t* displayScreen(xcb_connection_t* connection) {
+  auto it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = displayScreenNumber(); i > 0 && it.rem; --i) xcb_screen_next(&it);
+  return it.rem ? it.data : nullptr;
+}
+
+std::unique_ptr<X11Connection> X11Connection::open() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const xcb_screen_t* screen = xcb_connection_has_error(connection) ? nullptr : displayScreen(connection);
+  if (!screen) {
+    xcb_disconnect(connection);
+    return nullptr;
+  }
+  return std::unique_ptr<X11Connection>(new X11Connection(connection, screen));
+}
+
+X11Connection::X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen)
     : connection_(connection), screen_(screen), hostName_(localHostName()) {
   std::vector<xcb_intern_atom_cookie_t> cookies;
   for (const auto& [member, name] : kAtomNames)

@@ -28,6 +28,11 @@ struct Atoms {
       COMPOUND_TEXT, WM_CLIENT_LEADER, WM_PROTOCOLS, WM_DELETE_WINDOW, GTK_APPLICATION_ID, HALVERDINE_PANEL;
 };
 
+// The screen that $DISPLAY names ("host:display.screen"); 0 when it names none.
+int displayScreenNumber();
+// That screen on a connection made to $DISPLAY (ours or the toolkit's); null when the server lacks it.
+const xcb_screen_t* displayScreen(xcb_connection_t* connection);
+
 // A reply owned by a unique pointer (xcb replies are malloc'ed).
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -98,12 +103,12 @@ class X11Connection {
   Signal<> lost;
 
  private:
-  X11Connection(xcb_connection_t* connection, xcb_screen_t* screen);
+  X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen);
   void drain();
   void dispatch(const xcb_generic_event_t& event);
 
   xcb_connection_t* connection_;
-  xcb_screen_t* screen_;
+  const xcb_screen_t* screen_;
   Atoms atoms_{};
   std::string hostName_;
   std::function<void(const xcb_generic_event_t&)> handler_;

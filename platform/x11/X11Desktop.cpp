@@ -44,6 +44,13 @@ std::shared_ptr<const DesktopState> X11Desktop::anyThreadState() const {
   return std::this_thread::get_id() == mainThread_ ? state() : publishedState();
 }
 
+std::shared_ptr<const void> X11Desktop::hold() const {
+  if (holds_++ == 0) held_ = cache_.current();
+  return std::shared_ptr<const void>(held_.get(), [this](const void*) {
+    if (--holds_ == 0) held_.reset();
+  });
+}
+
 std::optional<Date> X11Desktop::launchDate(Pid pid) const {
   auto [it, isNew] = launchDates_.try_emplace(pid);
   if (isNew) it->second = processLaunchDate(pid);
@@ -70,11 +77,7 @@ std::optional<Pid> X11Desktop::activeOwner() const {
 }
 
 std::vector<ClientWindow> X11Desktop::stackingFrontToBack() const {
-  const auto now = state();
-  std::vector<xcb_window_t> windows(now->stacking.rbegin(), now->stacking.rend());
-  auto clients = now->inOrder(windows);
-  std::erase_if(clients, [](const ClientWindow& c) { return c.panel; });
-  return clients;
+  return state()->frontToBack();
 }
 
 void X11Desktop::activateWindow(xcb_window_t window) {

@@ -25,11 +25,14 @@ class X11Desktop {
  public:
   X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid);
 
-  // The desktop now (main thread), and as last read (any thread).
-  std::shared_ptr<const DesktopState> state() const { return cache_.current(); }
+  // The desktop now (main thread; the held one while a hold lives), and as last read (any thread).
+  std::shared_ptr<const DesktopState> state() const { return held_ ? held_ : cache_.current(); }
   std::shared_ptr<const DesktopState> publishedState() const { return cache_.published(); }
   // The first on the main thread, the second elsewhere.
   std::shared_ptr<const DesktopState> anyThreadState() const;
+  // While the result lives, `state` on the main thread answers from the moment of the first hold: a
+  // listing made of several reads sees no change between them. Holds may nest.
+  std::shared_ptr<const void> hold() const;
 
   std::vector<Application> applications() const;
   std::optional<Application> application(Pid pid) const;
@@ -64,6 +67,8 @@ class X11Desktop {
 
   X11Connection& x_;
   mutable X11WindowCache cache_;
+  mutable std::shared_ptr<const DesktopState> held_;
+  mutable int holds_ = 0;
   const std::thread::id mainThread_ = std::this_thread::get_id();
   GroupingContext context_;
   QTimer batch_;

@@ -24,16 +24,6 @@ xcb_connection_t* qtConnection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t rootOf(xcb_connection_t* connection) {
-  int screen = 0;
-  char* host = nullptr;
-  int display = 0;
-  if (xcb_parse_display(nullptr, &host, &display, &screen)) std::free(host);
-  auto it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  for (int i = 0; i < screen && it.rem > 1; ++i) xcb_screen_next(&it);
-  return it.data->root;
-}
-
 std::uint16_t lockVariant(int index, const ModifierMasks& masks) {
   return static_cast<std::uint16_t>(((index & 1) ? XCB_MOD_MASK_LOCK : 0) |
                                     ((index & 2) ? masks.numLock : 0));
@@ -58,8 +48,12 @@ X11KeyGrabber::X11KeyGrabber()
   flushTimer_.setInterval(kReleaseDelay);
   QObject::connect(&flushTimer_, &QTimer::timeout, [this] { repeats_.flush(); });
   connection_ = qtConnection();
-  if (!connection_) return;
-  root_ = rootOf(connection_);
+  const xcb_screen_t* screen = connection_ ? displayScreen(connection_) : nullptr;
+  if (!screen) {
+    connection_ = nullptr;
+    return;
+  }
+  root_ = screen->root;
   symbols_ = xcb_key_symbols_alloc(connection_);
   masks_ = readModifierMasks(connection_, symbols_);
   modifierKeys_ = readModifierKeys(connection_, masks_);

@@ -62,6 +62,19 @@ std::vector<ClientWindow> DesktopState::inOrder(const std::vector<xcb_window_t>&
   return list;
 }
 
+std::vector<ClientWindow> DesktopState::frontToBack() const {
+  auto clients = inOrder(std::vector<xcb_window_t>(stacking.rbegin(), stacking.rend()));
+  std::erase_if(clients, [](const ClientWindow& c) { return c.panel; });
+  return clients;
+}
+
+std::vector<ClientWindow> DesktopState::windowsOf(Pid process, const std::string& hostName,
+                                                  Order order) const {
+  auto clients = order == Order::FrontToBack ? frontToBack() : inOrder(clientList);
+  std::erase_if(clients, [&](const ClientWindow& c) { return c.panel || ownerOf(c, hostName) != process; });
+  return clients;
+}
+
 const ClientWindow* DesktopState::client(xcb_window_t window) const {
   const auto it = clients.find(window);
   return it == clients.end() ? nullptr : &it->second;

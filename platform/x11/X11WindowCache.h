@@ -33,6 +33,12 @@ struct DesktopState {
 
   // The clients of a list in its order, those that vanished left out.
   std::vector<ClientWindow> inOrder(const std::vector<xcb_window_t>& windows) const;
+  // The client windows top to bottom, our panels left out.
+  std::vector<ClientWindow> frontToBack() const;
+  // The client windows of one process (as `ownerOf` tells it), our panels left out: oldest first, or
+  // top to bottom.
+  enum class Order { Oldest, FrontToBack };
+  std::vector<ClientWindow> windowsOf(Pid process, const std::string& hostName, Order order) const;
   const ClientWindow* client(xcb_window_t window) const;
   bool supports(xcb_atom_t atom) const;
 };

@@ -42,13 +42,17 @@ std::vector<DisplaySpaces> X11WindowServer::managedDisplaySpaces() const {
 std::vector<WindowNumber> X11WindowServer::windowsOnSpace(SpaceId space) const {
   std::vector<WindowNumber> windows;
   if (!desktop_ || space == 0) return windows;
-  const std::uint32_t current = desktop_->state()->currentDesktop;
-  for (const ClientWindow& client : desktop_->stackingFrontToBack()) {
+  const auto state = desktop_->state();
+  for (const ClientWindow& client : state->frontToBack()) {
     // A window without a desktop is taken to be on the one shown; a sticky one is on all of them.
-    const std::uint32_t desktop = client.desktop.value_or(current);
+    const std::uint32_t desktop = client.desktop.value_or(state->currentDesktop);
     if (desktop == kAllDesktops || spaceOf(desktop) == space) windows.push_back(client.window);
   }
   return windows;
+}
+
+std::shared_ptr<const void> X11WindowServer::holdState() const {
+  return desktop_ ? desktop_->hold() : nullptr;
 }
 
 std::optional<int> X11WindowServer::windowLevel(WindowNumber window) const {

@@ -19,6 +19,7 @@ class X11WindowServer : public WindowServer {
   std::optional<std::vector<WindowInfo>> windowList(bool onScreenOnly) const override;
   std::vector<DisplaySpaces> managedDisplaySpaces() const override;
   std::vector<WindowNumber> windowsOnSpace(SpaceId space) const override;
+  std::shared_ptr<const void> holdState() const override;
   std::optional<int> windowLevel(WindowNumber window) const override;
   int normalWindowLevel() const override { return 0; }
   std::optional<std::string> windowTitle(WindowNumber window) const override;

@@ -67,10 +67,7 @@ std::optional<QUrl> X11Workspace::urlForApplication(const std::string& bundleIde
 }
 
 std::vector<ClientWindow> X11Workspace::windowsOf(Pid pid) const {
-  auto clients = desktop_->stackingFrontToBack();
-  std::erase_if(clients,
-                [&](const ClientWindow& c) { return ownerOf(c, desktop_->context().hostName) != pid; });
-  return clients;
+  return desktop_->state()->windowsOf(pid, desktop_->context().hostName, DesktopState::Order::FrontToBack);
 }
 
 void X11Workspace::activate(const RunningApplicationInfo& application, bool ignoringOtherApps) {

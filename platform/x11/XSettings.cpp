@@ -47,14 +47,6 @@ xcb_atom_t intern(xcb_connection_t* c, const std::string& name) {
   return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-int screenNumber() {
-  char* host = nullptr;
-  int display = 0, screen = 0;
-  if (!xcb_parse_display(nullptr, &host, &display, &screen)) return 0;
-  std::free(host);
-  return screen;
-}
-
 }  // namespace
 
 std::optional<QString> xsettingsString(std::string_view data, std::string_view name) {
@@ -90,7 +82,7 @@ std::optional<QString> xsettingsString(std::string_view data, std::string_view n
 XSettings::XSettings(std::unique_ptr<X11Connection> connection) : x_(std::move(connection)) {
   if (!x_) return;
   xcb_connection_t* c = x_->get();
-  selection_ = intern(c, "_XSETTINGS_S" + std::to_string(screenNumber()));
+  selection_ = intern(c, "_XSETTINGS_S" + std::to_string(displayScreenNumber()));
   settings_ = intern(c, "_XSETTINGS_SETTINGS");
   manager_ = intern(c, "MANAGER");
   // A new manager announces itself to the root window's structure listeners.

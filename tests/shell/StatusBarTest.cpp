@@ -109,11 +109,11 @@ TEST_F(StatusBarTest, SwitchesFollowTheirChecksAndEndWithTheModelsValue) {
   }
 }
 
-TEST_F(StatusBarTest, WindowSwitchingStoredOnQueuesAReloadAtStart) {
+TEST_F(StatusBarTest, WindowSwitchingStoredOnLeavesTheFirstReadToTheSwitcher) {
   fake.defaults.set(ApplicationStateModel::kEnableWindowSwitchKey, true);
   tray();
   EXPECT_TRUE(bar->enableWindowSwitchMenuItem->isChecked());
-  EXPECT_NE(SwitcherCore::shared().getWindowsAXUIWork, nullptr);
+  EXPECT_EQ(SwitcherCore::shared().getWindowsAXUIWork, nullptr);
 }
 
 TEST_F(StatusBarTest, ChangesMadeElsewhereReachTheMarks) {

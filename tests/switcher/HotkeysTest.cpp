@@ -383,7 +383,6 @@ TEST_F(HotkeysTest, AMissedReleaseStillEndsTheSwitchByTheKeyState) {
     desktop.advance(milliseconds(c.waitMs));
     EXPECT_EQ(model().visible(), !c.ends) << c.what;
     if (c.ends) {
-      EXPECT_EQ(SwitcherCore::switchState(), SwitchState::Idle) << c.what;
       const bool windowRaised = !fake.accessibility.raised.empty();
       EXPECT_EQ(windowRaised, chosen.starts_with("window:")) << c.what << ": activated " << chosen;
       const bool appActivated = fake.workspace.menuBarOwner != a;
@@ -400,25 +399,26 @@ TEST_F(HotkeysTest, TheColumnEditorKeepsThePanelsOnAReleaseAndEscapeLeavesIt) {
   desktop.press(kCommandTab);
   desktop.advance(milliseconds(40));
   model().mode = SwitcherMode::EditHorizontalQuantity;
-  EXPECT_EQ(SwitcherCore::switchState(), SwitchState::EditingColumns);
   fake.modifiers.flags = 0;
   desktop.advance(milliseconds(1000));
   EXPECT_TRUE(model().visible()) << "the key-state poll keeps an editing panel too";
 
   model().mode = SwitcherMode::Default;  // the editor's Cancel
-  EXPECT_EQ(SwitcherCore::switchState(), SwitchState::Shown);
+  EXPECT_TRUE(model().visible()) << "leaving the editor by its buttons keeps the switch";
   model().mode = SwitcherMode::EditHorizontalQuantity;
   takeRequests();
   for (int code : {keycode::LeftArrow, keycode::Escape}) fake.panels.created.front()->pressKey(code);
   EXPECT_FALSE(model().visible()) << "Escape leaves the editor and the switch";
   EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", "A"})) << "nothing chosen is activated";
-  EXPECT_EQ(SwitcherCore::switchState(), SwitchState::Idle);
 }
 
-TEST_F(HotkeysTest, TheSwitchMovesThroughItsStates) {
+// At rest, pressed (the switch is open, its panels not yet on screen), shown.
+TEST_F(HotkeysTest, TheSwitchMovesThroughItsStages) {
   threeApplications();
   std::vector<std::string> states;
-  const auto note = [&] { states.push_back(nameOf(SwitcherCore::switchState())); };
+  const auto note = [&] {
+    states.push_back(!model().visible() ? "idle" : anyPanelShown() ? "shown" : "pressed");
+  };
   note();
   desktop.press(kCommandTab);
   note();
@@ -429,39 +429,13 @@ TEST_F(HotkeysTest, TheSwitchMovesThroughItsStates) {
   note();
   switchWith(modifier::Command, kCommandTab);
   note();
+  desktop.advance(milliseconds(200));  // the last showing has faded out
   desktop.press(kCommandTab);
   fake.panels.created.front()->pressKey(keycode::Escape);
   note();
   SwitcherCore::hidePanels(false);  // Command-Escape
   note();
   EXPECT_THAT(states, ElementsAre("idle", "pressed", "shown", "idle", "idle", "pressed", "idle"));
-}
-
-TEST(SwitchStateTable, HoldsTheMovesOfOneSwitchAndNoOthers) {
-  using S = SwitchState;
-  using E = SwitchEvent;
-  struct Case {
-    S from;
-    E event;
-    std::optional<S> to;
-  };
-  const Case cases[] = {
-      {S::Idle, E::FirstPress, S::Pressed},
-      {S::Pressed, E::PanelsShown, S::Shown},
-      {S::Shown, E::Released, S::Activating},
-      {S::Activating, E::Activated, S::Idle},
-      {S::Shown, E::EditColumns, S::EditingColumns},
-      {S::EditingColumns, E::Released, std::nullopt},
-      {S::EditingColumns, E::ColumnsClosed, S::Shown},
-      {S::EditingColumns, E::Hidden, S::Idle},
-      {S::Shown, E::FirstPress, std::nullopt},
-      {S::Activating, E::Hidden, std::nullopt},
-      {S::Idle, E::PanelsShown, std::nullopt},
-      {S::Idle, E::Hidden, S::Idle},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(nextSwitchState(c.from, c.event), c.to) << nameOf(c.from) << " on " << nameOf(c.event);
-  }
 }
 
 }  // namespace

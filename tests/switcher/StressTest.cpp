@@ -107,7 +107,6 @@ TEST_F(StressTest, EveryRandomSequenceEndsAtRest) {
                                         [](const auto& panel) { return panel->onScreen(); });
     ASSERT_FALSE(model().visible()) << "seed " << seed;
     ASSERT_EQ(onScreen, 0) << "seed " << seed;
-    ASSERT_EQ(SwitcherCore::switchState(), SwitchState::Idle) << "seed " << seed;
     ASSERT_FALSE(SwitcherCore::hotkeys().isEnabled(SwitcherCore::kNextBookmark)) << "seed " << seed;
     ASSERT_EQ(fake.keys.grabbed.size(), 6u) << "seed " << seed << ": the hotkeys stay held";
     ASSERT_TRUE(fake.workspace.menuBarOwner.has_value()) << "seed " << seed << ": an application in front";
