@@ -22,8 +22,10 @@ constexpr char kAsksForBlur[] = "hvAsksForBlurBehind";
 }  // namespace
 
 void setBlurBehindRegion(QWidget& window, const QRegion& region) {
-  window.setProperty(kAsksForBlur, !region.isEmpty());
+  // Marked only once asked of a compositor that offers it: one that comes later hears of the window
+  // at its next request.
   Compositor& compositor = Compositor::current();
+  window.setProperty(kAsksForBlur, !region.isEmpty() && compositor.offersBlurBehind());
   if (!compositor.offersBlurBehind()) return;
   std::vector<QRect> rects;
   const qreal scale = window.devicePixelRatioF();
