@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
 
 #include "platform/DesktopIcons.h"
 #include "platform/Platform.h"
@@ -14,11 +18,60 @@ qreal devicePixelRatio() {
   return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
-QPixmap scaledTo(const QImage& image, int size) {
+// How much of its square an icon's drawing may cover, as desktops' icon grids have it. An icon drawn to
+// the edges of its picture (the bitmaps of old programs, some scalable icons) is brought in to this, so
+// that it stays inside the rounded shape of its tile and of the selection, at the size of the others;
+// an icon with margins of its own keeps them.
+constexpr double kIconBody = 0.8;
+// Pixels this faint (a shadow's edge) do not count as drawn.
+constexpr int kFaint = 32;
+
+// The part of the picture that shows; empty when none does.
+QRect drawnPart(const QImage& picture) {
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  int left = argb.width(), top = argb.height(), right = -1, bottom = -1;
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      if (qAlpha(line[x]) <= kFaint) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The icon on a square of `side` pixels, whatever the shape of its picture: centred at its largest, or,
+// where its drawing would pass the icon's body, with the drawing fitted to the body and centred. None
+// when nothing of it shows.
+std::optional<QImage> framed(const QImage& picture, int side) {
+  const QRect drawn = drawnPart(picture);
+  if (drawn.isEmpty()) return std::nullopt;
+  double scale = double(side) / std::max(picture.width(), picture.height());
+  QPointF centre = QRectF(picture.rect()).center();
+  const double body = kIconBody * side;
+  if (std::max(drawn.width(), drawn.height()) * scale > body) {
+    scale = body / std::max(drawn.width(), drawn.height());
+    centre = QRectF(drawn).center();
+  }
+  const QImage scaled = picture.scaled(std::max(1, qRound(picture.width() * scale)),
+                                       std::max(1, qRound(picture.height() * scale)), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
+  QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+  square.fill(Qt::transparent);
+  QPainter painter(&square);
+  painter.drawImage(QPointF(side / 2.0, side / 2.0) - centre * scale, scaled);
+  painter.end();
+  return square;
+}
+
+QPixmap scaledTo(const QImage& square, int size) {
   const qreal ratio = devicePixelRatio();
   const int pixels = qRound(size * ratio);
   QPixmap pixmap =
-      QPixmap::fromImage(image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      QPixmap::fromImage(square.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   pixmap.setDevicePixelRatio(ratio);
   return pixmap;
 }
@@ -38,15 +91,17 @@ QPixmap IconCache::applicationIcon(const RunningApplication& application, int si
   const DesktopIcons& icons = DesktopIcons::current();
   const RunningApplicationInfo info = application.app;
   const Lookup lookup = [&icons, info] { return icons.applicationIcon(info, kLookupSize); };
-  if (info.bundleURL) {
-    const QString entry = QString::fromStdString(*info.bundleURL);
-    return icon(QStringLiteral("entry ") + entry, entry, lookup, size);
-  }
-  return icon(QStringLiteral("process %1").arg(info.processIdentifier), QString(), lookup, size);
+  // Kept per desktop entry (renewed when the entry changes), else per process.
+  const QUrl entry(QString::fromStdString(info.bundleURL.value_or(std::string())));
+  const auto found =
+      entry.isLocalFile()
+          ? icon(QStringLiteral("application ") + entry.toLocalFile(), entry.toLocalFile(), lookup, size)
+          : icon(QStringLiteral("process %1").arg(info.processIdentifier), QString(), lookup, size);
+  return found ? *found : fallbackIcon(size);
 }
 
-QPixmap IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
-  if (!bookmark.path || !bookmark.path->isLocalFile()) return fallbackIcon(size);
+std::optional<QPixmap> IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
+  if (!bookmark.path || !bookmark.path->isLocalFile()) return std::nullopt;
   const QString path = bookmark.path->toLocalFile();
   const DesktopIcons& icons = DesktopIcons::current();
   switch (bookmark.type) {
@@ -67,7 +122,7 @@ QPixmap IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
     case BookmarkType::FolderType:
       break;
   }
-  return fallbackIcon(size);
+  return std::nullopt;
 }
 
 QPixmap IconCache::fallbackIcon(int size) {
@@ -80,13 +135,13 @@ QPixmap IconCache::fallbackIcon(int size) {
   return pixmap;
 }
 
-QPixmap IconCache::icon(const QString& key, const QString& file, Lookup lookup, int size) {
+std::optional<QPixmap> IconCache::icon(const QString& key, const QString& file, Lookup lookup, int size) {
   Entry& entry = entries_[key];
   const TimePoint now = Platform::current().mainQueue.now();
   const bool settled = entry.image && file.isEmpty();  // a process's icon stays
   if (!entry.pending && !settled && (!entry.checked || now - *entry.checked >= kRecheckInterval))
     refresh(key, entry, file, std::move(lookup));
-  if (!entry.image) return fallbackIcon(size);
+  if (!entry.image) return std::nullopt;
   auto& pixmap = entry.scaled[size];
   if (pixmap.isNull()) pixmap = scaledTo(*entry.image, size);
   return pixmap;
@@ -107,6 +162,7 @@ void IconCache::refresh(const QString& key, Entry& entry, const QString& file, L
     }
     const bool unchanged = known && modified == known;
     std::optional<QImage> image = unchanged ? std::nullopt : lookup();
+    if (image) image = framed(*image, kLookupSize);
     main.async([key, modified, unchanged, image = std::move(image), alive] {
       if (const auto self = alive.lock()) (*self)->finish(key, modified, unchanged, image);
     });
