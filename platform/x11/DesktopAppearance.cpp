@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 
+#include "platform/x11/SessionBus.h"
+
 namespace hv::x11 {
 namespace {
 
@@ -34,6 +36,10 @@ std::optional<bool> preference(const QVariant& value) {
 DesktopAppearance::DesktopAppearance(std::unique_ptr<X11Connection> xsettingsConnection)
     : xsettings_(std::move(xsettingsConnection)) {
   xsettingsChanged_ = xsettings_.changed.connect([this] { update(); });
+  if (!sessionBusExists()) {
+    update();
+    return;
+  }
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (bus.isConnected()) {
     bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,

@@ -76,6 +76,12 @@ int run(const QString& folder) {
          editor.prepareForEdit(Bookmark::make(Bookmark::newUid(), BookmarkType::FolderType, "Projects",
                                               QUrl::fromLocalFile("/home/user/Projects"), std::string("Pr")));
        }},
+      {"chosen-folder",
+       [&] {
+         editor.prepareForCreate();
+         editor.selectedBookmark = Bookmark::make(BookmarkType::FolderType, "Downloads",
+                                                  QUrl::fromLocalFile("/home/user/Downloads"));
+       }},
       {"link",
        [&] {
          editor.prepareForCreate();
