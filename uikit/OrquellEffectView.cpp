@@ -11,9 +11,9 @@
 namespace hv::kit {
 namespace {
 
-// The least opacity of a material over an unblurred desktop: light over black then reads #DFDFDF
-// (about #E2E2E2 under the panel's fill), and text behind it keeps a twentieth of its contrast.
-constexpr double kUnblurredOpacity = 0.95;
+// The least opacity of a material over an unblurred desktop: light over black then reads #E4E4E4
+// (about #E6E6E6 under the panel's fill), and a bold window behind it keeps a thirtieth of its contrast.
+constexpr double kUnblurredOpacity = 0.97;
 
 // The materials' own tints, over what the compositor blurs behind them.
 hv::Color materialColor(EffectMaterial material, ColorScheme appearance) {
