@@ -41,8 +41,9 @@ bool ActiveApps::acceptsPointer() const {
   return true;
 }
 
+// Without applications the row is only its side paddings: it takes no height.
 QSize ActiveApps::sizeHint() const {
-  const double height = apps::kCardSide * viewModel_->scale();
+  const double height = viewModel_->applications().empty() ? 0 : apps::kCardSide * viewModel_->scale();
   return {static_cast<int>(std::ceil(viewModel_->appsWidth())), static_cast<int>(std::round(height))};
 }
 

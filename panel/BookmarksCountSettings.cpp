@@ -1,13 +1,13 @@
 #include "panel/BookmarksCountSettings.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSlider>
 
 #include <algorithm>
 
 #include "model/Models.h"
-#include "panel/BookmarksGridLayout.h"
 #include "panel/EffectView.h"
 #include "panel/ScreenEnvironment.h"
 #include "switcher/SwitcherCore.h"
@@ -20,15 +20,15 @@
 namespace hv {
 namespace {
 
-constexpr int kNoScreenQuantity = 12;
+// Without a screen the slider runs from 6 to 12 and starts at 12.
+constexpr ColumnRange kNoScreenBounds{6, 12};
 constexpr int kButtonWidth = 108;
 constexpr int kSliderPadding = 32;
 constexpr int kTitleHeight = 21;
 constexpr int kSpacing = 8;
-
-int widthDefault(const Screen& screen) {
-  return BookmarksGridLayout::widthDefault(screen.frame.width());
-}
+constexpr int kCornerRadius = 8;
+constexpr qreal kTitlePlatePadding = 12;
+constexpr const char* kTitle = QT_TRANSLATE_NOOP("Panel", "Horizontal quantity of bookmarks");
 
 QString localized(const char* text) {
   return QCoreApplication::translate("Panel", text);
@@ -36,26 +36,21 @@ QString localized(const char* text) {
 
 }  // namespace
 
-BookmarksCountSettings::ViewModel::ViewModel(std::optional<Screen> screen)
-    : screen_(std::move(screen)), model_(Models::shared().switcherModel) {}
+BookmarksCountSettings::ViewModel::ViewModel(std::optional<Screen> screen, int maxRows)
+    : screen_(std::move(screen)),
+      model_(Models::shared().switcherModel),
+      bounds_(screen_ ? ColumnRange::forScreen(screen_->frame.width(),
+                                               static_cast<int>(model_.bookmarks().size()), maxRows)
+                      : kNoScreenBounds),
+      range_(initialQuantity()) {}
 
 BookmarksCountSettings::ViewModel::~ViewModel() {
   forgetEditing();
 }
 
-int BookmarksCountSettings::ViewModel::maxQuantity(const std::optional<Screen>& screen) {
-  return screen ? widthDefault(*screen) : kNoScreenQuantity;
-}
-
-int BookmarksCountSettings::ViewModel::maximum() const {
-  return std::max(kMinimum, maxQuantity(screen_));
-}
-
 int BookmarksCountSettings::ViewModel::initialQuantity() const {
-  if (!screen_ || !screen_->displayNumber) return kNoScreenQuantity;
-  const auto& stored = model_.horizontalQuantity();
-  if (auto it = stored.find(*screen_->displayNumber); it != stored.end()) return it->second;
-  return widthDefault(*screen_);
+  if (!screen_) return kNoScreenBounds.maximum;
+  return chosenColumns(*screen_, model_.horizontalQuantity(), bounds_);
 }
 
 void BookmarksCountSettings::ViewModel::appear() {
@@ -63,7 +58,7 @@ void BookmarksCountSettings::ViewModel::appear() {
 }
 
 void BookmarksCountSettings::ViewModel::setRange(int range) {
-  range_ = std::clamp(range, minimum(), maximum());
+  range_ = bounds_.clamp(range);
   if (!screen_) return;
   model_.editHorizontalQuantity.modify([&](auto& map) { map[screen_->id] = range_; });
 }
@@ -99,9 +94,9 @@ void BookmarksCountSettings::ViewModel::forgetEditing() {
     model_.edittingHorizontalQuantity.modify([id](auto& map) { map.erase(id); });
 }
 
-BookmarksCountSettings::BookmarksCountSettings(QWidget* parent)
+BookmarksCountSettings::BookmarksCountSettings(QWidget* parent, int maxRows)
     : QWidget(parent),
-      viewModel_(environmentScreen(parent)),
+      viewModel_(environmentScreen(parent), maxRows),
       row_(new QWidget(this)),
       slider_(new QSlider(Qt::Horizontal, row_)),
       cancel_(new PannelButton(localized("Cancel"), row_)),
@@ -109,7 +104,7 @@ BookmarksCountSettings::BookmarksCountSettings(QWidget* parent)
   resize(sizeHint());
   row_->setGeometry(0, kTitleHeight + kSpacing, kRowWidth, kRowHeight);
   panelBackgroundModifier(*row_, kit::EffectBlendingMode::withinWindow);
-  kit::cornerRadius(*row_, 8, kit::RectCorner::allCorners);
+  kit::cornerRadius(*row_, kCornerRadius, kit::RectCorner::allCorners);
 
   const hv::Color separator = kit::Color::AppPlah::separator();
   auto* leftDivider = new kit::Divider(1, 36, separator, row_);
@@ -145,12 +140,42 @@ void BookmarksCountSettings::showEvent(QShowEvent* event) {
   slider_->setValue(viewModel_.range());
 }
 
+void BookmarksCountSettings::setOnOpaqueWindow(bool opaque) {
+  if (opaqueWindow_ == opaque) return;
+  opaqueWindow_ = opaque;
+  update();
+}
+
+QPainterPath BookmarksCountSettings::titlePlate() const {
+  const QFontMetricsF metrics(kit::kitFont(kit::TextStyle::contentS()));
+  const qreal width =
+      std::min<qreal>(kRowWidth, metrics.horizontalAdvance(localized(kTitle)) + 2 * kTitlePlatePadding);
+  QPainterPath path;
+  path.addRoundedRect(QRectF((kRowWidth - width) / 2, 0, width, kTitleHeight), kCornerRadius, kCornerRadius);
+  return path;
+}
+
+QPainterPath BookmarksCountSettings::materialShape() const {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(row_->geometry()), kCornerRadius, kCornerRadius);
+  return path;
+}
+
+QPainterPath BookmarksCountSettings::drawnShape() const {
+  QPainterPath shape = materialShape();
+  if (opaqueWindow_) shape = shape.united(titlePlate());
+  return shape;
+}
+
 void BookmarksCountSettings::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (opaqueWindow_) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(titlePlate(), kit::toQColor(kit::hexColor("#444444")));
+  }
   painter.setFont(kit::kitFont(kit::TextStyle::contentS()));
   painter.setPen(kit::toQColor(kit::withOpacity(kit::Color::Gray::grayF6(), 0.8)));
-  painter.drawText(QRectF(0, 0, width(), kTitleHeight), Qt::AlignCenter,
-                   localized("Horizontal quantity of bookmarks"));
+  painter.drawText(QRectF(0, 0, width(), kTitleHeight), Qt::AlignCenter, localized(kTitle));
 }
 
 PannelButton::PannelButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <optional>
 
+#include "panel/BookmarksGridLayout.h"
 #include "platform/Screens.h"
 
 class QSlider;
@@ -21,25 +23,24 @@ class BookmarksCountSettings : public QWidget {
   // What the editor reads and writes of the switcher model, for one screen.
   class ViewModel {
    public:
-    static constexpr int kMinimum = 6;
-
-    explicit ViewModel(std::optional<Screen> screen);
+    // `maxRows`: how many grid rows the panel has room for on the screen (0 for no limit).
+    explicit ViewModel(std::optional<Screen> screen, int maxRows = 0);
     // Editing ends with the editor: nothing it wrote for its screen outlives it.
     ~ViewModel();
     ViewModel(const ViewModel&) = delete;
     ViewModel& operator=(const ViewModel&) = delete;
 
-    // Int((width - 240) / 100), 12 without a screen.
-    static int maxQuantity(const std::optional<Screen>& screen);
-    // The slider's bounds: from 6 to the screen's maximum, never inverted on a narrow screen.
-    int minimum() const { return kMinimum; }
-    int maximum() const;
-    // The stored count of the screen's display, else the width's default; 12 without a display number.
+    // The slider offers only the counts the screen can show the bookmarks in (the grid's ColumnRange);
+    // 6 to 12 without a screen.
+    int minimum() const { return bounds_.minimum; }
+    int maximum() const { return bounds_.maximum; }
+    // The count the screen's grid shows now, so that opening the editor changes nothing; 12 without a
+    // screen.
     int initialQuantity() const;
     int range() const { return range_; }
 
-    // Each time the editor comes on screen: the slider starts from the initial count (inside its
-    // bounds), which the grid of the screen shows at once.
+    // Each time the editor comes on screen: the slider starts from the initial count, which the grid of
+    // the screen keeps showing.
     void appear();
     void setRange(int range);
     void setKnobHeld(bool held);
@@ -54,30 +55,41 @@ class BookmarksCountSettings : public QWidget {
 
     std::optional<Screen> screen_;
     SwitcherModel& model_;
-    int range_ = kMinimum;
+    ColumnRange bounds_;
+    int range_;
   };
 
   static constexpr int kRowWidth = 506;
   static constexpr int kRowHeight = 48;
 
-  explicit BookmarksCountSettings(QWidget* parent = nullptr);
+  explicit BookmarksCountSettings(QWidget* parent = nullptr, int maxRows = 0);
 
   ViewModel& viewModel() { return viewModel_; }
   QSlider* slider() const { return slider_; }
   QAbstractButton* cancelButton() const { return cancel_; }
   QAbstractButton* saveButton() const { return save_; }
   QSize sizeHint() const override;
+  // Where nothing can be seen through the window (no compositor, no dimmed screen behind the editor),
+  // the title is drawn on a plate of the dimming colour instead of on the window's undrawn black.
+  void setOnOpaqueWindow(bool opaque);
+  // What the editor draws, in its own coordinates: the row, and the title's plate on an opaque window.
+  QPainterPath drawnShape() const;
+  // The row's rounded outline, where its material lies.
+  QPainterPath materialShape() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QPainterPath titlePlate() const;
+
   ViewModel viewModel_;
   QWidget* row_;
   QSlider* slider_;
   QAbstractButton* cancel_;
   QAbstractButton* save_;
+  bool opaqueWindow_ = false;
 };
 
 // A flat button of the column editor: its text on a hover fill while the pointer is over it and a

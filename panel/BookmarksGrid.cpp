@@ -23,13 +23,7 @@ namespace hv {
 namespace {
 
 constexpr int kDefaultColumns = 6;
-// The grid's horizontal paddings in the panel.
-constexpr double kPanelPaddings = 2 * 59;
 constexpr double kGhostScale = 1.2;
-
-int widthDefault(const Screen& screen) {
-  return std::max(1, BookmarksGridLayout::widthDefault(screen.frame.width()));
-}
 
 // The highest widget below the window: the panel's root, where the floating card may leave the grid.
 QWidget* rootOf(QWidget* widget) {
@@ -67,18 +61,21 @@ void BookmarksGrid::ViewModel::subscribe() {
   mirror(Models::shared().applicationStateModel.bookmarkOnlyClick, bookmarkOnlyClick);
 }
 
+ColumnRange BookmarksGrid::ViewModel::columnRange() const {
+  if (!screen) return {kDefaultColumns, kDefaultColumns};
+  return ColumnRange::forScreen(screen->frame.width(), static_cast<int>(bookmarks().size()), maxRows);
+}
+
 int BookmarksGrid::ViewModel::columns() const {
-  if (!screen || !screen->displayNumber) return kDefaultColumns;
+  if (!screen) return kDefaultColumns;
+  const ColumnRange range = columnRange();
   if (mode() == SwitcherMode::EditHorizontalQuantity) {
     if (auto it = editHorizontalQuantity().find(screen->id); it != editHorizontalQuantity().end())
-      return std::max(1, it->second);
+      return range.clamp(it->second);
   }
-  if (mode() != SwitcherMode::Default) return widthDefault(*screen);
-  // A stored count below 1 cannot lay out a grid: it counts as none.
-  if (auto it = horizontalQuantity().find(*screen->displayNumber);
-      it != horizontalQuantity().end() && it->second >= 1)
-    return it->second;
-  return widthDefault(*screen);
+  if (mode() != SwitcherMode::Default)
+    return range.clamp(BookmarksGridLayout::widthDefault(screen->frame.width()));
+  return chosenColumns(*screen, horizontalQuantity(), range);
 }
 
 bool BookmarksGrid::ViewModel::editing() const {
@@ -94,13 +91,6 @@ BookmarksGridLayout BookmarksGrid::ViewModel::layout() const {
   layout.withEmptyCells = editing();
   layout.fullWidth = mode() == SwitcherMode::EditHorizontalQuantity && editing();
   layout.hasScreen = screen.has_value();
-  if (!screen) return layout;
-  // The panel and the windows above it stay on the screen: more columns where the rows are too many,
-  // fewer where the columns are too wide.
-  if (maxRows > 0 && layout.rows() > maxRows) layout.columns = (layout.count + maxRows - 1) / maxRows;
-  const int widest =
-      static_cast<int>((screen->frame.width() - kPanelPaddings) / BookmarksGridLayout::kColumnWidth);
-  layout.columns = std::clamp(layout.columns, 1, std::max(1, widest));
   return layout;
 }
 

@@ -23,7 +23,8 @@ class EmptyBookmarkCell;
 // The grid of the user's bookmarks under the applications row. Hovering a card selects it, a click
 // selects and opens it, and dragging a card's icon square over another card's moves the bookmark there,
 // each step stored. How many columns a screen shows: its stored count, else what its width holds, and
-// live while the column editor runs; widened where the rows would not fit the screen.
+// live while the column editor runs; never more than its width holds, nor so few that the rows would
+// not fit its height.
 class BookmarksGrid : public QWidget {
  public:
   // Mirrors of the shared models, copied at creation and then kept current.
@@ -46,11 +47,13 @@ class BookmarksGrid : public QWidget {
     // How many rows the panel has room for on its screen; 0 for no limit.
     int maxRows = 0;
 
-    // The column count of this panel (at least 1) by the stored and edited counts.
+    // The counts this panel's screen can show its bookmarks in (see ColumnRange).
+    ColumnRange columnRange() const;
+    // The column count of this panel by the stored and edited counts, within `columnRange`.
     int columns() const;
     // The column slider of this screen is held.
     bool editing() const;
-    // The cells as shown: `columns`, widened until the rows fit `maxRows`, never wider than the screen.
+    // The cells as shown, in `columns` columns.
     BookmarksGridLayout layout() const;
 
     // The bookmark whose icon square holds the point, in the current layout.

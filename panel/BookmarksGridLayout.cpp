@@ -8,6 +8,28 @@ int BookmarksGridLayout::widthDefault(qreal screenWidth) {
   return static_cast<int>((screenWidth - 240) / kColumnWidth);
 }
 
+ColumnRange ColumnRange::forScreen(qreal screenWidth, int count, int maxRows) {
+  ColumnRange range;
+  range.maximum = std::max(1, BookmarksGridLayout::widthDefault(screenWidth));
+  const int preferred = range.maximum >= kPreferredMinimum ? kPreferredMinimum : 1;
+  const int needed = maxRows > 0 && count > 0 ? (count + maxRows - 1) / maxRows : 1;
+  range.minimum = std::min(std::max(preferred, needed), range.maximum);
+  return range;
+}
+
+int ColumnRange::clamp(int columns) const {
+  return std::clamp(columns, minimum, maximum);
+}
+
+int chosenColumns(const Screen& screen, const std::map<DisplayNumber, int>& stored, ColumnRange range) {
+  constexpr int kWithoutDisplay = 6;
+  if (!screen.displayNumber) return range.clamp(kWithoutDisplay);
+  // A stored count below 1 cannot lay out a grid: it counts as none.
+  if (auto it = stored.find(*screen.displayNumber); it != stored.end() && it->second >= 1)
+    return range.clamp(it->second);
+  return range.clamp(BookmarksGridLayout::widthDefault(screen.frame.width()));
+}
+
 int BookmarksGridLayout::fullRows() const {
   return count == 0 ? 0 : (count - count % columns) / columns;
 }

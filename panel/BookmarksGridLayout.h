@@ -2,12 +2,38 @@
 
 #include <QRectF>
 
+#include <map>
+#include <optional>
+
+#include "platform/Screens.h"
+
 namespace hv {
 
 // Where the bookmark grid puts its cells, in the grid's own coordinates (origin at its top-left corner):
 // complete rows of `columns` cells of 100 x 126, then the incomplete last row centred beneath them,
 // followed while `withEmptyCells` by the empty cells (94 x 116, vertically centred in the row) that
 // complete it. The grid never scrolls.
+// The column counts a screen can show `count` bookmarks in: no more than its width holds beside its
+// margins, no fewer than its height needs to hold every row (`maxRows`, 0 for no limit), and no fewer
+// than six where the width holds six. Both bounds are at least 1 and never cross: where even the widest
+// grid has too many rows, only the widest is offered.
+struct ColumnRange {
+  static constexpr int kPreferredMinimum = 6;
+
+  static ColumnRange forScreen(qreal screenWidth, int count, int maxRows);
+
+  int minimum = 1;
+  int maximum = 1;
+
+  int clamp(int columns) const;
+  friend bool operator==(const ColumnRange&, const ColumnRange&) = default;
+};
+
+// The count a screen's grid shows outside the column editor: the stored count of its display, else what
+// its width holds; 6 on a screen without a display number. Always within `range`, which is the only place
+// the count ever moves from the user's choice: where the rows would not fit otherwise.
+int chosenColumns(const Screen& screen, const std::map<DisplayNumber, int>& stored, ColumnRange range);
+
 struct BookmarksGridLayout {
   static constexpr qreal kColumnWidth = 100;
   static constexpr qreal kRowHeight = 126;

@@ -63,7 +63,9 @@ void EffectView::paintEvent(QPaintEvent*) {
 }
 
 PanelBackground::PanelBackground(kit::EffectBlendingMode mode, QWidget* parent)
-    : EffectView(kit::EffectMaterial::fullScreenUI, mode, parent) {}
+    : EffectView(kit::EffectMaterial::fullScreenUI, mode, parent) {
+  setOverDesktop(true);
+}
 
 void panelBackgroundModifier(QWidget& content, kit::EffectBlendingMode mode) {
   auto* background = new PanelBackground(mode, &content);

@@ -31,7 +31,8 @@ class EffectView : public kit::OrquellEffectView {
 };
 
 // The fixed material (full-screen, active) that a small panel puts behind itself, filling the widget it
-// is given. With this blending mode the tint lies over what the window draws beneath.
+// is given. With this blending mode the tint lies over what the window draws beneath, and where that is
+// nothing, over the desktop.
 class PanelBackground : public EffectView {
  public:
   PanelBackground(kit::EffectBlendingMode mode, QWidget* parent = nullptr);

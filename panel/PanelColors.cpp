@@ -15,4 +15,9 @@ hv::Color panelFill(kit::ColorScheme scheme) {
   return kit::withOpacity(kit::hexColor("#282828"), 0.3);
 }
 
+hv::Color bubbleOutline(kit::ColorScheme scheme) {
+  if (scheme == kit::ColorScheme::Light) return kit::withOpacity(kit::Color::Gray::gray28(), 0.3);
+  return kit::withOpacity(kit::hexColor("#FFFFFF"), 0.25);
+}
+
 }  // namespace hv::panelcolors

@@ -4,10 +4,10 @@
 
 namespace hv {
 
-// The switcher panel's own keyboard shortcuts: Command-Q quits the selected application; Command-Escape
-// and Option-Escape close the switcher without activating anything; Command-Return is the add button
-// (unless the bookmark list is full, it closes the switcher and opens the bookmark editor). While the
-// column editor shows, Escape alone cancels it.
+// The switcher panel's own keyboard shortcuts, each its key with exactly its modifiers: Command-Q quits the
+// selected application; Command-Escape and Option-Escape close the switcher without activating anything;
+// Command-Return is the add button (unless the bookmark list is full, it closes the switcher and opens the
+// bookmark editor). While the column editor shows, Escape alone cancels it.
 class PanelShortcuts {
  public:
   PanelShortcuts() = delete;

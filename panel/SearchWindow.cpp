@@ -79,6 +79,7 @@ void SearchWindow::orderFrontRegardless() {
   if (closed_) return;
   compositing_ = kit::compositorRunning();
   root_->setCompositing(compositing_);
+  blurred_ = QRegion();  // asked again at each showing: the compositor may have changed meanwhile
   updateShape();
   show();
   raise();
@@ -150,7 +151,16 @@ void SearchWindow::resizeEvent(QResizeEvent*) {
   root_->setGeometry(rect());
 }
 
+// With a compositor the window stays whole and asks for blur behind its materials (where the
+// compositor offers it); without one it is cut to what it draws.
 void SearchWindow::updateShape() {
+  if (compositing_) {
+    const QRegion material = root_->materialRegion();
+    if (material != blurred_) {
+      blurred_ = material;
+      kit::setBlurBehindRegion(*this, material);
+    }
+  }
   const QRegion shape = compositing_ ? QRegion() : root_->drawnRegion();
   if (shape == mask()) return;
   if (shape.isEmpty()) {

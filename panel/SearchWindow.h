@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include "platform/PanelWindow.h"
@@ -17,9 +18,10 @@ class SwitcherView;
 // consumes every key press it receives; arrows reach the engine as key codes 123 to 126.
 //
 // Whether a compositor runs is checked at each showing. With one, the window is the translucent root
-// covering the screen and fades in and out. Without one, nothing can be seen through it: it is shaped
-// to what it draws, opaque, and shown and hidden at once; while the pointer is outside every panel's
-// shape the window holds the pointer, so that a click beside the panel still closes the switcher.
+// covering the screen and fades in and out, and asks for blur behind the panel's materials. Without one,
+// nothing can be seen through it: it is shaped to what it draws, opaque, and shown and hidden at once; while
+// the pointer is outside every panel's shape the window holds the pointer, so that a click beside the panel
+// still closes the switcher.
 //
 // Fades: one at a time. A new fade replaces a running one, whose completion then never runs, so a
 // fade-out that a new showing interrupts never orders the panel out behind the new fade-in.
@@ -60,6 +62,7 @@ class SearchWindow : public QWidget, public PanelWindow {
   Screen screen_;
   SwitcherView* root_;
   bool compositing_ = true;
+  QRegion blurred_;  // asked of the compositor last
   QPointer<QPropertyAnimation> fade_;
   bool key_ = false;
   bool closed_ = false;

@@ -104,6 +104,16 @@ void SwitcherPanelView::fitToScreenHeight(qreal height) {
   layoutChildren();
 }
 
+int SwitcherPanelView::maxBookmarkRows() const {
+  return grid_ ? grid_->viewModel().maxRows : 0;
+}
+
+int SwitcherPanelView::contentBottom() const {
+  const int below = kRowTop + apps_->sizeHint().height();
+  if (grid_) return below + kGridTop + grid_->sizeHint().height();
+  return below + kTileTop + tile_->sizeHint().height();
+}
+
 QSize SwitcherPanelView::sizeHint() const {
   const QSize row = apps_->sizeHint();
   int width = row.width();

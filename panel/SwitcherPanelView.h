@@ -57,6 +57,10 @@ class SwitcherPanelView : public QWidget {
   int reachAbove() const;
   // Rows of bookmarks that fit a screen of this height with the rest of the panel and the windows.
   void fitToScreenHeight(qreal height);
+  // The grid rows that fit the screen (0 for no limit, and without a grid).
+  int maxBookmarkRows() const;
+  // The bottom edge of the grid or the add tile, in the view's coordinates.
+  int contentBottom() const;
   // The card's outline in the view's coordinates.
   QPainterPath cardShape() const;
   // Whether the card is drawn opaque (no compositor shows the desktop through it).

@@ -31,6 +31,10 @@ class DimLayer : public QWidget {
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 };
 
+QRegion regionOf(const QPainterPath& path, QPoint at) {
+  return QRegion(path.toFillPolygon().toPolygon()).translated(at);
+}
+
 }  // namespace
 
 SwitcherView::ViewModel::ViewModel()
@@ -56,6 +60,7 @@ void SwitcherView::setCompositing(bool compositing) {
   if (compositing_ == compositing) return;
   compositing_ = compositing;
   panel_->setOpaque(!compositing);
+  if (editor_) editor_->setOnOpaqueWindow(!compositing);
   updateState();
 }
 
@@ -69,19 +74,29 @@ QRegion SwitcherView::drawnRegion() const {
   for (QObject* child : children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || !widget->isVisible()) continue;
-    // The card and the windows' bubble are rounded; whatever lies around them inside their rectangles
-    // is left undrawn.
-    const auto outline = [&](const QPainterPath& path) {
-      region += QRegion(path.toFillPolygon().toPolygon()).translated(widget->pos());
-    };
+    // The card, the windows' bubble and the editor's pieces are rounded; whatever lies around them
+    // inside their rectangles is left undrawn.
     if (widget == panel_) {
-      outline(panel_->cardShape());
+      region += regionOf(panel_->cardShape(), widget->pos());
     } else if (auto* strip = qobject_cast<WindowsPanelView*>(widget)) {
-      outline(strip->bubbleShape());
+      region += regionOf(strip->bubbleShape(), widget->pos());
+    } else if (widget == editor_) {
+      region += regionOf(editor_->drawnShape(), widget->pos());
     } else {
       region += widget->geometry();
     }
   }
+  return region;
+}
+
+QRegion SwitcherView::materialRegion() const {
+  QRegion region;
+  if (panel_->isVisible()) region += regionOf(panel_->cardShape(), panel_->pos());
+  for (QObject* child : children()) {
+    auto* strip = qobject_cast<WindowsPanelView*>(child);
+    if (strip && strip->isVisible()) region += regionOf(strip->bubbleShape(), strip->pos());
+  }
+  if (editor_ && editor_->isVisible()) region += regionOf(editor_->materialShape(), editor_->pos());
   return region;
 }
 
@@ -148,7 +163,8 @@ void SwitcherView::updateState() {
   panel_->setAttribute(Qt::WA_TransparentForMouseEvents, editing);
   dim_->setVisible(editing && compositing_);
   if (editing && !editor_) {
-    editor_ = new BookmarksCountSettings(this);
+    editor_ = new BookmarksCountSettings(this, panel_->maxBookmarkRows());
+    editor_->setOnOpaqueWindow(!compositing_);
     editor_->show();
   }
   if (!editing && editor_) {
@@ -159,6 +175,17 @@ void SwitcherView::updateState() {
   update();
 }
 
+SwitcherView::EditingPlacement SwitcherView::placeForEditing(int height, int panelTop, int contentBottom,
+                                                             int editorHeight) {
+  const int editorTop = height - kEditorBottom - editorHeight;
+  const int clear = editorTop - kEditorGap - contentBottom;
+  if (panelTop <= clear) return {panelTop, editorTop};
+  if (clear >= 0) return {clear, editorTop};
+  const int underRows = contentBottom + kEditorGap;
+  if (underRows + editorHeight <= height) return {0, underRows};
+  return {0, 0};
+}
+
 void SwitcherView::layoutChildren() {
   const auto screen = environmentScreen(this);
   const qreal screenHeight = screen ? screen->frame.height() : height();
@@ -167,15 +194,16 @@ void SwitcherView::layoutChildren() {
   // Centred; lower where the windows' bubble above the applications would leave the screen, and higher
   // where the panel would run past the bottom.
   const int centred = (height() - panel.height()) / 2;
-  const int top = std::max(0, std::min(std::max(centred, panel_->reachAbove()), height() - panel.height()));
-  panel_->setGeometry((width() - panel.width()) / 2, top, panel.width(), panel.height());
-  dim_->setGeometry(rect());
+  int top = std::max(0, std::min(std::max(centred, panel_->reachAbove()), height() - panel.height()));
   if (editor_) {
     const QSize editor = editor_->sizeHint();
-    editor_->setGeometry((width() - editor.width()) / 2, height() - kEditorBottom - editor.height(),
-                         editor.width(), editor.height());
+    const EditingPlacement place = placeForEditing(height(), top, panel_->contentBottom(), editor.height());
+    top = place.panelTop;
+    editor_->setGeometry((width() - editor.width()) / 2, place.editorTop, editor.width(), editor.height());
     editor_->raise();
   }
+  panel_->setGeometry((width() - panel.width()) / 2, top, panel.width(), panel.height());
+  dim_->setGeometry(rect());
   emit drawnRegionChanged();
   update();
 }

@@ -33,6 +33,19 @@ class SwitcherView : public QWidget {
   };
 
   static constexpr int kEditorBottom = 106;
+  // The least room between the grid's last row and the column editor.
+  static constexpr int kEditorGap = 8;
+
+  struct EditingPlacement {
+    int panelTop;
+    int editorTop;
+    friend bool operator==(const EditingPlacement&, const EditingPlacement&) = default;
+  };
+  // Where the panel and the column editor go on a root `height` high, so that the editor never covers
+  // the grid's last row (`contentBottom`, in the panel): the editor 106 above the bottom and the panel
+  // where it is, or lifted just enough; a panel too tall to lift clear goes to the top with the editor
+  // under its rows, or, with no room there either, over its applications row.
+  static EditingPlacement placeForEditing(int height, int panelTop, int contentBottom, int editorHeight);
 
   explicit SwitcherView(QWidget* parent = nullptr);
 
@@ -45,6 +58,9 @@ class SwitcherView : public QWidget {
   bool compositing() const { return compositing_; }
   // What the view draws, in its own coordinates: the panel's card and every other shown layer.
   QRegion drawnRegion() const;
+  // Where its materials lie over the desktop, in its own coordinates: the card, the windows' bubble and
+  // the column editor's row; what a compositor is asked to blur.
+  QRegion materialRegion() const;
 
   // A click that no view in front took: closes the switcher while it is shown and not being edited.
   void backgroundClicked();

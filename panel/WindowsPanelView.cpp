@@ -24,18 +24,29 @@ namespace {
 constexpr double kTileMargin = 10;
 constexpr double kTileStep = 124;
 
-// The bubble: the material inside the outline, a light or dark tint over it.
+// The bubble: the material inside the outline, a light or dark tint over it. It hangs over the desktop
+// and, with its tail, over the panel's card; where the material cannot show the desktop blurred it is as
+// solid as the card, and a thin outline keeps the bubble and its tail apart from it.
 class StripBubble : public EffectView {
  public:
   explicit StripBubble(QWidget* parent)
-      : EffectView(kit::EffectMaterial::fullScreenUI, kit::EffectBlendingMode::withinWindow, parent) {}
+      : EffectView(kit::EffectMaterial::fullScreenUI, kit::EffectBlendingMode::withinWindow, parent) {
+    setOverDesktop(true);
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     EffectView::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shapePath(), kit::toQColor(panelcolors::panelFill(kit::environmentColorScheme(this))));
+    const kit::ColorScheme scheme = kit::environmentColorScheme(this);
+    const QPainterPath shape = shapePath();
+    painter.fillPath(shape, kit::toQColor(panelcolors::panelFill(scheme)));
+    if (!seesThrough()) {
+      // Half of a two-pixel line, inside the outline: what lies outside it is not drawn.
+      painter.setClipPath(shape);
+      painter.strokePath(shape, QPen(kit::toQColor(panelcolors::bubbleOutline(scheme)), 2));
+    }
   }
 };
 
@@ -216,6 +227,11 @@ void WindowsPanelView::followOpacity() {
     // Directly above the panel card, below whatever the root puts over the card.
     stackUnder(above_);
     above_->stackUnder(this);
+  }
+  // Where nothing can be seen through the window, a fade would start from its undrawn black.
+  if (!bubble_->isTranslucent()) {
+    opacity_->setOpacity(1);
+    return;
   }
   fade_ = new QPropertyAnimation(opacity_, "opacity", this);
   fade_->setDuration(kFadeInMs);

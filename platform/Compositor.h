@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QRect>
+
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/Signal.h"
 
@@ -14,7 +18,13 @@ class Compositor {
   virtual ~Compositor() = default;
   // Cheap: an implementation keeps the answer and follows the desktop, so asking costs no round trip.
   virtual bool isRunning() const = 0;
-  // Sent on the main thread with the new answer when a compositor starts or stops.
+  // Whether the compositor blurs what lies behind a window where the window asks for it. Cheap, as above.
+  virtual bool offersBlurBehind() const { return false; }
+  // Asks for blur behind these rectangles of a top-level window (its native id; window coordinates in
+  // device pixels); no rectangles: no blur. Nothing happens where no compositor offers it.
+  virtual void setBlurBehind(std::uint32_t /*window*/, const std::vector<QRect>& /*region*/) {}
+  // Sent on the main thread with whether a compositor runs, when one starts or stops and when the
+  // blur it offers comes or goes.
   Signal<bool> changed;
 
   static Compositor& current();

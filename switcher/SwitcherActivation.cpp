@@ -79,6 +79,9 @@ void SwitcherCore::hidePanels(bool activate) {
     platform().workspace.activate(*owner, false);
   }
   m.reset();
+  // Stepping only through windows belongs to the switch that began it, however that switch ends: an
+  // Escape closes it before the modifier's release, which then reaches a hidden switcher.
+  if (m.switchOnlyWindows()) m.switchOnlyWindows = false;
 }
 
 // A window of the selected application, else the application, else the bookmark.

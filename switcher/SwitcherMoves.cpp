@@ -184,8 +184,9 @@ void SwitcherCore::moveRight() {
 void SwitcherCore::moveDown(const Screen& screen) {
   SwitcherModel& m = model();
   if (m.activeWindow()) {
-    m.activeWindow = std::nullopt;
+    // The flag first: the strip schedules its next preselection as soon as the window goes.
     m.needAdditionalTimeForWindows = true;
+    m.activeWindow = std::nullopt;
     return;
   }
   const auto& bookmarks = m.bookmarks();

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "uikit/Compositor.h"
 #include "uikit/HexColor.h"
 #include "uikit/Palette.h"
@@ -9,7 +11,11 @@
 namespace hv::kit {
 namespace {
 
-// The materials' own tints. Nothing here blurs what lies behind, so the tint alone carries the look.
+// The least opacity of a material over an unblurred desktop: light over black then reads #E4E4E4
+// (about #E6E6E6 under the panel's fill), and a bold window behind it keeps a thirtieth of its contrast.
+constexpr double kUnblurredOpacity = 0.97;
+
+// The materials' own tints, over what the compositor blurs behind them.
 hv::Color materialColor(EffectMaterial material, ColorScheme appearance) {
   const bool light = appearance == ColorScheme::Light;
   if (material == EffectMaterial::headerView)
@@ -37,7 +43,8 @@ OrquellEffectView::OrquellEffectView(EffectMaterial material, EffectBlendingMode
       material_(material),
       blendingMode_(blendingMode),
       type_(type),
-      colorScheme_(colorScheme) {
+      colorScheme_(colorScheme),
+      overDesktop_(blendingMode == EffectBlendingMode::behindWindow) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -55,6 +62,19 @@ bool OrquellEffectView::isTranslucent() const {
   return compositing_ ? *compositing_ : compositorRunning();
 }
 
+void OrquellEffectView::setOverDesktop(bool overDesktop) {
+  overDesktop_ = overDesktop;
+  update();
+}
+
+bool OrquellEffectView::showsDesktop() const {
+  return overDesktop_ && window()->testAttribute(Qt::WA_TranslucentBackground) && isTranslucent();
+}
+
+bool OrquellEffectView::seesThrough() const {
+  return isTranslucent() && (!showsDesktop() || blursBehind(*window()));
+}
+
 void OrquellEffectView::showEvent(QShowEvent*) {
   compositing_ = compositorRunning();
   followingCompositor_ = followCompositor([this](bool running) {
@@ -70,7 +90,11 @@ void OrquellEffectView::hideEvent(QHideEvent*) {
 
 hv::Color OrquellEffectView::materialTint() const {
   hv::Color color = materialColor(material_, appearance());
-  if (!isTranslucent()) color.opacity = 1;
+  if (!isTranslucent()) {
+    color.opacity = 1;
+  } else if (!seesThrough()) {
+    color.opacity = std::max(color.opacity, kUnblurredOpacity);
+  }
   return color;
 }
 

@@ -24,6 +24,10 @@ ColorScheme effectAppearance(EffectViewType type, ColorScheme colorScheme);
 // compositor and a window prepared for it (prepareWindowForEffects) - otherwise the material is drawn
 // opaque. Whether a compositor runs is asked once each time the view comes on screen and then followed
 // while it shows. Material, blending and type are fixed at construction; the colour scheme follows.
+//
+// The material is a blurred one: its light tint over sharp window text would let that text collide
+// with whatever the material carries. Where the desktop shows through it unblurred (no compositor
+// blurs behind the window, see blursBehind), it is drawn nearly opaque, so that nothing behind reads.
 class OrquellEffectView : public QWidget {
  public:
   OrquellEffectView(EffectMaterial material, EffectBlendingMode blendingMode, EffectViewType type,
@@ -37,6 +41,14 @@ class OrquellEffectView : public QWidget {
   void setColorScheme(ColorScheme scheme);
   // Whether the material lets what lies behind show through, here and now.
   bool isTranslucent() const;
+  // A material blended within the window that lies where the window draws nothing else, so that what
+  // shows through it is the desktop, as behind the window (the default for that blending).
+  void setOverDesktop(bool overDesktop);
+  // Whether the desktop shows through the material (translucent over the desktop).
+  bool showsDesktop() const;
+  // Whether the material shows what lies behind at its own light tint: translucent, and blurred wherever
+  // that is the desktop.
+  bool seesThrough() const;
   // The colour the material paints here and now: its tint, opaque where it cannot be translucent.
   hv::Color materialTint() const;
 
@@ -50,6 +62,7 @@ class OrquellEffectView : public QWidget {
   const EffectBlendingMode blendingMode_;
   const EffectViewType type_;
   ColorScheme colorScheme_;
+  bool overDesktop_;
   std::optional<bool> compositing_;  // while shown
   hv::Subscription followingCompositor_;
 };

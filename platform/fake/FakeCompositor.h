@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "platform/Compositor.h"
 
 namespace hv::fake {
@@ -12,7 +14,14 @@ class FakeCompositor : public Compositor {
     running = value;
     changed.send(value);
   }
+  bool offersBlurBehind() const override { return blur; }
+  void setBlurBehind(std::uint32_t window, const std::vector<QRect>& region) override {
+    blurRegions[window] = region;
+  }
   bool running = false;
+  bool blur = false;
+  // The last blur asked for, by window.
+  std::map<std::uint32_t, std::vector<QRect>> blurRegions;
 };
 
 }  // namespace hv::fake

@@ -5,9 +5,12 @@
 // and each of their windows a background colour of its own; tests find cards and previews by them.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <numeric>
+#include <sstream>
 
 #include "model/BookmarkCoding.h"
 #include "model/SwitcherModel.h"
@@ -456,6 +459,134 @@ TEST_F(PanelTest, ADraggedBookmarkKeepsItsNewPlaceInTheSettingsAndAfterARestart)
   EXPECT_TRUE(waitUntil([&] { return tileOrder() == shown; }));
   keys({"key", "Escape", "keyup", "super"});
   EXPECT_EQ(storedBookmarkNames(), moved);
+}
+
+// Over a black desktop under a compositor, the light card's margin beside the first tile: it reads as the
+// light material, at least #CDCDCD, unless the compositor blurs behind it. The desktop offers blur once
+// its root lists the blur property among what it supports; the panel then asks for it over its card and
+// keeps the material's light tint.
+TEST_F(PanelTest, UnderACompositorTheCardReadsOverADarkDesktopAndAsksForBlurWhereItIsOffered) {
+  storeLinks();
+  const auto window = application("solo", 1, 40);
+  ASSERT_TRUE(activate(window[0]));
+  // What the window manager says it supports, kept whole to be put back however the test ends (the X
+  // server serves the next tests).
+  xcb_connection_t* c = client->connection();
+  const auto intern = [&](const std::string& name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+  };
+  const xcb_atom_t supportedAtom = intern("_NET_SUPPORTED");
+  std::vector<xcb_atom_t> supported;
+  if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+          c, xcb_get_property(c, 0, client->root(), supportedAtom, XCB_ATOM_ATOM, 0, 4096), nullptr)) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    supported.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+    std::free(reply);
+  }
+  ASSERT_FALSE(supported.empty()) << "the window manager lists what it supports";
+  const auto setSupported = [&](const std::vector<xcb_atom_t>& atoms) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client->root(), supportedAtom, XCB_ATOM_ATOM, 32,
+                        uint32_t(atoms.size()), atoms.data());
+    xcb_flush(c);
+  };
+  // A black desktop: the compositor paints the root's pixmap, where there is one.
+  const xcb_atom_t rootPixmapAtom = intern("_XROOTPMAP_ID");
+  const xcb_pixmap_t black = xcb_generate_id(c);
+  const xcb_gcontext_t pen = xcb_generate_id(c);
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_create_pixmap(c, screen->root_depth, black, client->root(), 1600, 1000);
+  const uint32_t blackPixel = screen->black_pixel;
+  xcb_create_gc(c, pen, black, XCB_GC_FOREGROUND, &blackPixel);
+  const xcb_rectangle_t whole{0, 0, 1600, 1000};
+  xcb_poly_fill_rectangle(c, black, pen, 1, &whole);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, client->root(), rootPixmapAtom, XCB_ATOM_PIXMAP, 32, 1,
+                      &black);
+  const std::shared_ptr<void> restore(nullptr, [&](void*) {
+    setSupported(supported);
+    xcb_delete_property(c, client->root(), rootPixmapAtom);
+    xcb_free_gc(c, pen);
+    xcb_free_pixmap(c, black);
+    xcb_flush(c);
+  });
+  x->spawn({"picom", "--backend", "xrender"});
+  start();
+
+  // One showing: whether the panel saw the compositor (its window is whole, not cut to the card), the
+  // darkest channel of the card's margin left of the first tile, and the blur the panel asked for.
+  struct Look {
+    bool composited = false;
+    int margin = 0;
+    std::pair<int, int> at;            // the margin's place on the screen
+    std::uint32_t desktop = 0xFFFFFF;  // what the screen's corner shows, beside the panel
+    std::string blur;
+    // Whether the blur asked for covers the margin (the panel's window starts at the screen's origin).
+    bool blurCoversMargin() const {
+      const auto listed = blur.find("= ");
+      if (listed == std::string::npos) return false;
+      std::vector<int> numbers;
+      std::istringstream in(blur.substr(listed + 2));
+      for (std::string n; std::getline(in, n, ',');) numbers.push_back(std::stoi(n));
+      for (std::size_t i = 0; i + 3 < numbers.size(); i += 4) {
+        if (at.first >= numbers[i] && at.first < numbers[i] + numbers[i + 2] && at.second >= numbers[i + 1] &&
+            at.second < numbers[i + 1] + numbers[i + 3])
+          return true;
+      }
+      return false;
+    }
+  };
+  const auto look = [&] {
+    Look seen;
+    showSwitcher();
+    std::vector<Rect> tile;
+    if (waitUntil([&] { return (tile = runsOfColor(kAbove, kTileColors[0])).size() == 1; })) {
+      seen.margin = 255;
+      seen.at = {tile[0].x - 40, tile[0].y + tile[0].height / 2};
+      seen.desktop = client->screenPixels({4, 4, 1, 1}).front();
+      for (const std::uint32_t p : client->screenPixels({seen.at.first, seen.at.second, 4, 4}))
+        seen.margin = std::min({seen.margin, int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)});
+      for (const xcb_window_t panel : shownPanels()) {
+        const std::string id = std::to_string(panel);
+        seen.composited =
+            x->run({"xwininfo", "-shape", "-id", id}).find("No window shape") != std::string::npos;
+        seen.blur += x->run({"xprop", "-id", id, "_KDE_NET_WM_BLUR_BEHIND_REGION"});
+      }
+    }
+    closeSwitcher();
+    return seen;
+  };
+  const auto asksForBlur = [](const Look& seen) { return seen.blur.find("= ") != std::string::npos; };
+
+  // picom takes the compositing selection on its own time: a later showing sees it.
+  Look plain;
+  ASSERT_TRUE(waitUntil([&] { return (plain = look()).composited; }, 20s));
+  EXPECT_EQ(plain.desktop, 0u) << "a black desktop";
+  EXPECT_GE(plain.margin, 0xCD);
+  EXPECT_FALSE(asksForBlur(plain)) << plain.blur;
+
+  std::vector<xcb_atom_t> withBlur = supported;
+  withBlur.push_back(intern("_KDE_NET_WM_BLUR_BEHIND_REGION"));
+  setSupported(withBlur);
+  Look blurred;
+  EXPECT_TRUE(waitUntil([&] { return asksForBlur(blurred = look()); }, 10s)) << blurred.blur;
+  EXPECT_TRUE(blurred.blurCoversMargin()) << blurred.blur;
+  EXPECT_LT(blurred.margin, plain.margin) << "the material's own light tint over the blur";
+}
+
+TEST_F(PanelTest, OnlySuperQQuitsTheSelectedApplication) {
+  const auto keep = application("keep", 1, 40);
+  const auto gone = application("gone", 1, 400);
+  ASSERT_TRUE(activate(keep[0]) && activate(gone[0]));  // row: gone, keep; Super+Tab selects keep
+  start();
+  showSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 2; }));
+  keys({"key", "shift+q", "key", "ctrl+q", "key", "Tab", "key", "q"});
+  EXPECT_TRUE(waitUntil([&] { return x->windowsNamed("gone 0").empty(); }, 10s));
+  EXPECT_FALSE(x->windowsNamed("keep 0").empty());
+  keys({"keyup", "super"});
 }
 
 TEST_F(PanelTest, ThePanelTurnsDarkWhenTheDesktopDoes) {

@@ -221,11 +221,11 @@ TEST_F(AppsViewsTest, ABadgeOfAnyTextShowsTheRedDot) {
   EXPECT_EQ(card.size(), QSize(66, 66));
 }
 
-TEST_F(AppsViewsTest, NoApplicationsLeaveAnEmptyRow) {
+TEST_F(AppsViewsTest, NoApplicationsLeaveAnEmptyRowThatTakesNoHeight) {
   model().applications = {};
   settle();
   EXPECT_TRUE(row->cards().empty());
-  EXPECT_EQ(row->size(), QSize(50, 132));
+  EXPECT_EQ(row->size(), QSize(50, 0));
 }
 
 TEST(WindowCardTest, TitlesArePlainOneLineTextAndDisabledWindowsExplainThemselves) {

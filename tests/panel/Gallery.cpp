@@ -1,5 +1,5 @@
-// Renders the whole switcher panel of one 1440 x 900 screen in its states, light and dark, with and
-// without a compositor, into PNG files for a person to look at.
+// Renders the whole switcher panel of one 1440 x 900 screen in its states, light and dark, under a
+// compositor that blurs, one that does not and none, into PNG files for a person to look at.
 //   QT_QPA_PLATFORM=offscreen panel_gallery [output folder]     (default: out/panel-gallery in the
 //   repository)
 
@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include "model/Models.h"
 #include "panel/BookmarkCard.h"
@@ -106,6 +107,36 @@ int main(int argc, char** argv) {
          model.setActiveBookmark(model.bookmarks()[2], SetBookmarkType::Hover);
        }},
       {"48-bookmarks", 48, {}},
+      {"windows", 9,
+       [](SearchWindow&, fake::FakePlatform& fake) {
+         // Three applications, the second with two windows, one of them selected: the bubble over the card.
+         auto& model = Models::shared().switcherModel;
+         std::vector<RunningApplicationPtr> applications;
+         for (Pid pid : {11, 12, 13}) {
+           auto a = std::make_shared<RunningApplication>();
+           a->app.processIdentifier = pid;
+           a->app.localizedName = "app " + std::to_string(pid);
+           a->lastLaunchDate = Date{} + std::chrono::seconds(pid);
+           applications.push_back(a);
+         }
+         std::vector<RunningWindow> windows;
+         for (WindowNumber n : {1, 2}) {
+           RunningWindow w;
+           w.windowNumber = n;
+           w.owner = 12;
+           w.title = "Window " + std::to_string(n);
+           windows.push_back(w);
+         }
+         model.applications = applications;
+         model.windows = windows;
+         model.setActiveApplication(applications[1]);
+         model.setActiveWindow(windows[0]);
+         for (int i = 0; i < 20; ++i) {
+           fake.mainQueue.advance(Duration{10});
+           settle();
+         }
+         QTest::qWait(300);
+       }},
       {"toolbar", 9,
        [](SearchWindow& window, fake::FakePlatform& fake) {
          auto& model = Models::shared().switcherModel;
@@ -134,10 +165,15 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const State& state : states) {
     for (bool dark : {false, true}) {
-      for (bool compositing : {true, false}) {
+      // A compositor that blurs behind the panel (the material's light tint), one that does not (the
+      // material nearly opaque), none (opaque, the window cut to what it draws).
+      for (const auto& [compositing, blur, suffix] :
+           {std::tuple{true, true, "-blur"}, std::tuple{true, false, ""},
+            std::tuple{false, false, "-no-compositor"}}) {
         fake::FakePlatform fake;
         fake.screens.list = {kScreen};
         fake.compositor.running = compositing;
+        fake.compositor.blur = blur;
         Models::resetShared();
         Models::shared().switcherModel.bookmarks = sampleBookmarks(state.bookmarks);
         {
@@ -151,8 +187,7 @@ int main(int argc, char** argv) {
           settle();
           if (state.prepare) state.prepare(window, fake);
           const QString file =
-              QStringLiteral("%1/%2-%3%4.png")
-                  .arg(folder, state.name, dark ? "dark" : "light", compositing ? "" : "-no-compositor");
+              QStringLiteral("%1/%2-%3%4.png").arg(folder, state.name, dark ? "dark" : "light", suffix);
           if (!shoot(window).save(file)) {
             std::fprintf(stderr, "panel_gallery: could not write %s\n", qPrintable(file));
             ++failures;

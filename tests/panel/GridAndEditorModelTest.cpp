@@ -88,7 +88,13 @@ TEST_F(GridModelTest, ColumnsComeFromTheStoredCountTheEditorOrTheWidth) {
       {"a negative count too", k1440, {{10, -4}}, SwitcherMode::Default, {}, 12},
       {"the editor's live count", k1440, {{10, 7}}, SwitcherMode::EditHorizontalQuantity, {{1, 9}}, 9},
       {"editing without an entry", k1440, {{10, 7}}, SwitcherMode::EditHorizontalQuantity, {}, 12},
-      {"an edited 0", k1440, {}, SwitcherMode::EditHorizontalQuantity, {{1, 0}}, 1},
+      {"an edited 0: the least the screen offers",
+       k1440,
+       {},
+       SwitcherMode::EditHorizontalQuantity,
+       {{1, 0}},
+       6},
+      {"stored above what the width holds", k1440, {{10, 30}}, SwitcherMode::Default, {}, 12},
       {"live count only in the editor", k1440, {{10, 7}}, SwitcherMode::Default, {{1, 9}}, 7},
       {"too narrow for a column", narrow, {}, SwitcherMode::Default, {}, 1},
       {"no display number", unnumbered, {{10, 7}}, SwitcherMode::Default, {}, 6},
@@ -102,30 +108,56 @@ TEST_F(GridModelTest, ColumnsComeFromTheStoredCountTheEditorOrTheWidth) {
   }
 }
 
-TEST_F(GridModelTest, TooManyRowsForTheScreenWidenTheGridAndItNeverOutgrowsTheScreen) {
-  model().bookmarks = links(48);
-  model().horizontalQuantity = {{10, 6}};
+TEST(ColumnRangeTest, FromWhatTheWidthHoldsDownToWhatTheHeightNeeds) {
+  struct Case {
+    const char* what;
+    qreal width;
+    int count, maxRows;
+    int minimum, maximum;
+  };
+  const std::vector<Case> cases = {
+      {"1440, no limit", 1440, 48, 0, 6, 12},
+      {"1920", 1920, 10, 4, 6, 16},
+      {"48 in 4 rows: no fewer than 12", 1440, 48, 4, 12, 12},
+      {"30 in 4 rows", 1440, 30, 4, 8, 12},
+      {"rows that cannot fit even at the widest", 1440, 48, 2, 12, 12},
+      {"narrower than six columns: from 1", 800, 9, 0, 1, 5},
+      {"narrow and short", 800, 9, 2, 5, 5},
+      {"too narrow for a column", 300, 3, 0, 1, 1},
+      {"no bookmarks", 1440, 0, 1, 6, 12},
+  };
+  for (const Case& c : cases) {
+    const ColumnRange range = ColumnRange::forScreen(c.width, c.count, c.maxRows);
+    EXPECT_EQ(range, (ColumnRange{c.minimum, c.maximum})) << c.what;
+  }
+}
+
+// The grid shows the chosen count wherever its rows fit; only where they cannot does it take the fewest
+// columns that fit, and the column editor offers and starts from the same.
+TEST_F(GridModelTest, TheChosenCountShowsWhereverItsRowsFit) {
+  model().bookmarks = links(28);
+  model().horizontalQuantity = {{10, 7}};
   auto vm = grid();
-  EXPECT_EQ(vm.layout().columns, 6) << "no limit given";
   vm.maxRows = 4;
-  EXPECT_EQ(vm.layout().columns, 12);
+  EXPECT_EQ(vm.layout().columns, 7);
   EXPECT_EQ(vm.layout().rows(), 4);
-  model().horizontalQuantity = {{10, 30}};
-  EXPECT_EQ(vm.layout().columns, 13) << "(1440 - 2 x 59) / 100";
+  model().bookmarks = links(48);
+  EXPECT_EQ(vm.layout().columns, 12) << "7 rows of 7 cannot fit";
+  EXPECT_EQ(BookmarksCountSettings::ViewModel(k1440, vm.maxRows).initialQuantity(), 12);
 }
 
 TEST_F(GridModelTest, TheGridFollowsTheModelAndTheSlidersHoldOnlyForItsOwnScreen) {
-  model().bookmarks = links(5);
-  model().horizontalQuantity = {{10, 4}};
+  model().bookmarks = links(7);
+  model().horizontalQuantity = {{10, 8}};
   auto vm = grid();
   EXPECT_EQ(vm.layout().shownEmptyCells(), 0);
   model().edittingHorizontalQuantity = {{2, true}};
   EXPECT_FALSE(vm.editing()) << "another screen's slider";
   model().mode = SwitcherMode::EditHorizontalQuantity;
-  model().editHorizontalQuantity = {{1, 4}};
+  model().editHorizontalQuantity = {{1, 6}};
   model().edittingHorizontalQuantity = {{1, true}};
-  EXPECT_EQ(vm.layout().shownEmptyCells(), 3);
-  EXPECT_EQ(vm.layout().width(), 400);
+  EXPECT_EQ(vm.layout().shownEmptyCells(), 5);
+  EXPECT_EQ(vm.layout().width(), 600);
   model().edittingHorizontalQuantity = {{1, false}};
   EXPECT_EQ(vm.layout().shownEmptyCells(), 0);
 }
@@ -193,9 +225,10 @@ TEST_F(ColumnEditorModelTest, SliderBoundsAndStartByScreen) {
       {"1280", wide(1280), {}, 6, 10, 10},
       {"stored 8", wide(1440), {{10, 8}}, 6, 12, 8},
       {"stored above the maximum", wide(1440), {{10, 20}}, 6, 12, 12},
-      {"stored 0", wide(1440), {{10, 0}}, 6, 12, 6},
-      {"narrower than six columns", wide(700), {}, 6, 6, 6},
-      {"no display number", wide(1920, std::nullopt), {}, 6, 16, 12},
+      {"stored 0 counts as none", wide(1440), {{10, 0}}, 6, 12, 12},
+      {"narrower than six columns", wide(700), {}, 1, 4, 4},
+      {"narrower, stored 6", wide(800), {{10, 6}}, 1, 5, 5},
+      {"no display number: what its grid shows", wide(1920, std::nullopt), {}, 6, 16, 6},
       {"no screen", std::nullopt, {}, 6, 12, 12},
   };
   for (const Case& c : cases) {
@@ -210,6 +243,41 @@ TEST_F(ColumnEditorModelTest, SliderBoundsAndStartByScreen) {
     } else {
       EXPECT_TRUE(model().editHorizontalQuantity().empty()) << c.what;
     }
+  }
+}
+
+// Whatever the screen, opening the editor leaves the grid as it was, and Save right away stores what
+// the grid showed.
+TEST_F(ColumnEditorModelTest, OpeningTheEditorChangesNothing) {
+  struct Case {
+    const char* what;
+    Screen screen;
+    std::map<DisplayNumber, int> stored;
+    int bookmarks, maxRows;
+  };
+  const std::vector<Case> cases = {
+      {"narrow, nothing stored", {1, DisplayNumber{10}, QRectF(0, 0, 800, 900), {}}, {}, 9, 4},
+      {"narrow, stored 6", {1, DisplayNumber{10}, QRectF(0, 0, 800, 900), {}}, {{10, 6}}, 9, 4},
+      {"wide, stored 7", k1440, {{10, 7}}, 20, 4},
+      {"wide, stored 7 that cannot fit", k1440, {{10, 7}}, 48, 4},
+  };
+  for (const Case& c : cases) {
+    model().bookmarks = links(c.bookmarks);
+    model().horizontalQuantity = c.stored;
+    model().mode = SwitcherMode::Default;
+    model().visible = true;
+    auto shown = BookmarksGrid::ViewModel(c.screen);
+    shown.maxRows = c.maxRows;
+    const int before = shown.layout().columns;
+    model().mode = SwitcherMode::EditHorizontalQuantity;
+    BookmarksCountSettings::ViewModel editor(c.screen, c.maxRows);
+    editor.appear();
+    EXPECT_EQ(editor.range(), before) << c.what;
+    EXPECT_EQ(shown.layout().columns, before) << c.what;
+    EXPECT_GE(before, editor.minimum()) << c.what;
+    EXPECT_LE(before, editor.maximum()) << c.what;
+    editor.save();
+    EXPECT_EQ(model().horizontalQuantity().at(10), before) << c.what;
   }
 }
 

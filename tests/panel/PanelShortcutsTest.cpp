@@ -69,8 +69,16 @@ TEST_F(PanelShortcutsTest, OtherKeysAreLeftToThePanel) {
   showWithSecondSelected();
   for (auto [key, flags] :
        {std::pair{keycode::Escape, ModifierFlags{0}}, std::pair{keycode::Q, ModifierFlags{0}},
-        std::pair{keycode::Return, ModifierFlags{0}}, std::pair{keycode::LeftArrow, modifier::Command}}) {
-    EXPECT_FALSE(PanelShortcuts::handle(key, flags)) << key;
+        std::pair{keycode::Return, ModifierFlags{0}}, std::pair{keycode::LeftArrow, modifier::Command},
+        // Each shortcut takes its modifiers exactly: one more held is another key.
+        std::pair{keycode::Q, modifier::Command | modifier::Shift},
+        std::pair{keycode::Q, modifier::Command | modifier::Option},
+        std::pair{keycode::Q, modifier::Command | modifier::Control},
+        std::pair{keycode::Escape, modifier::Command | modifier::Shift},
+        std::pair{keycode::Escape, modifier::Option | modifier::Control},
+        std::pair{keycode::Escape, modifier::Command | modifier::Option},
+        std::pair{keycode::Return, modifier::Command | modifier::Shift}}) {
+    EXPECT_FALSE(PanelShortcuts::handle(key, flags)) << key << " with " << std::hex << flags;
   }
   EXPECT_TRUE(model().visible());
   EXPECT_TRUE(takeRequests().empty());

@@ -71,6 +71,21 @@ class PanelViewsTest : public AppsFixture {
     moveTo(card, QPointF(51, 60));
   }
 
+  // Two applications, the first with two windows, one of them selected: the windows' bubble shows.
+  WindowsPanelView* showStrip() {
+    const auto owner = entry(7);
+    model().applications = {owner, entry(8)};
+    model().windows = {windowOf(7, 1), windowOf(7, 2)};
+    model().activeApp = owner;
+    advance(10);
+    settle();
+    model().setActiveWindow(windowOf(7, 1));
+    settle();
+    advance(10);
+    settle();
+    return root()->findChild<WindowsPanelView*>();
+  }
+
   SwitcherView* root() { return window->root(); }
   SwitcherPanelView* panel() { return root()->panel(); }
   BookmarksGrid* grid() { return panel()->grid(); }
@@ -135,16 +150,7 @@ TEST_F(PanelViewsTest, WithoutACompositorTheAddTileReadsOnTheOpaqueLightCardAndF
 TEST_F(PanelViewsTest, WithoutACompositorTheWindowIsCutToTheCardAndTheWindowsBubbleWithItsTail) {
   fake.compositor.running = false;
   show(0);
-  const auto owner = entry(7);
-  model().applications = {owner, entry(8)};
-  model().windows = {windowOf(7, 1), windowOf(7, 2)};
-  model().activeApp = owner;
-  advance(10);
-  settle();
-  model().setActiveWindow(windowOf(7, 1));
-  settle();
-  advance(10);
-  auto* strip = root()->findChild<WindowsPanelView*>();
+  WindowsPanelView* strip = showStrip();
   ASSERT_NE(strip, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return strip->shownOpacity() == 1.0; }, 5000));
   settle();
@@ -157,6 +163,72 @@ TEST_F(PanelViewsTest, WithoutACompositorTheWindowIsCutToTheCardAndTheWindowsBub
   EXPECT_TRUE(root()->rect().contains(bubble)) << "on the screen";
   for (const QPoint outside : {bubble.topLeft(), bubble.topRight(), QPoint(apex - 20, bubble.bottom() - 1)})
     EXPECT_FALSE(shape.contains(outside) && !panel()->geometry().contains(outside)) << "undrawn";
+}
+
+// The card's material, light, as it reads over a black desktop: the brightness of the window's pixel
+// at a point of the card's margin, composed over black.
+TEST_F(PanelViewsTest, TheMaterialReadsOverAnyDesktopAndTheBubbleStandsOutWhereItIsSolid) {
+  struct Case {
+    const char* what;
+    bool compositor, blur;
+    bool light;    // over black it reads at least #CDCDCD
+    bool atOnce;   // the bubble shows at once, without a fade
+    bool outline;  // the bubble is set off from the card by a line
+    bool asksForBlur;
+  };
+  const std::vector<Case> cases = {
+      {"no compositor: opaque", false, false, true, true, true, false},
+      {"a compositor without blur: nearly opaque", true, false, true, false, true, false},
+      {"a compositor that blurs: the light tint", true, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    fake.compositor.running = c.compositor;
+    fake.compositor.blur = c.blur;
+    fake.compositor.blurRegions.clear();
+    show(3);
+    kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Light);
+    WindowsPanelView* strip = showStrip();
+    ASSERT_NE(strip, nullptr) << c.what;
+    if (c.atOnce) {
+      EXPECT_EQ(strip->shownOpacity(), 1.0) << c.what << ": no fade from black";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->shownOpacity() == 1.0; }, 5000)) << c.what;
+    settle();
+
+    const QPoint margin = panel()->mapTo(window.get(), QPoint(12, panel()->height() / 2));
+    const QColor pixel = window->grab(QRect(margin, QSize(1, 1))).toImage().pixelColor(0, 0);
+    const int overBlack = static_cast<int>(pixel.red() * pixel.alphaF());
+    EXPECT_EQ(overBlack >= 0xCD, c.light) << c.what << ": " << overBlack;
+    auto* bubble = strip->findChild<EffectView*>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(!bubble->seesThrough(), c.outline) << c.what;
+
+    const auto asked = fake.compositor.blurRegions.find(static_cast<std::uint32_t>(window->winId()));
+    ASSERT_EQ(asked != fake.compositor.blurRegions.end(), c.asksForBlur) << c.what;
+    if (c.asksForBlur) {
+      QRegion region;
+      for (const QRect& r : asked->second) region += r;
+      EXPECT_TRUE(region.contains(panel()->geometry().center())) << "the card";
+      EXPECT_TRUE(region.contains(strip->geometry().center())) << "the bubble";
+      EXPECT_FALSE(region.contains(QPoint(2, 2))) << "nothing else";
+    }
+  }
+}
+
+// Without a compositor there is no dimmed screen behind the column editor: its title lies on a plate of
+// the dimming colour, and the window is cut to the plate and the row.
+TEST_F(PanelViewsTest, WithoutACompositorTheColumnEditorsTitleLiesOnAPlate) {
+  fake.compositor.running = false;
+  show(3);
+  click(panel()->settingsButton(), QPointF(8, 8));
+  settle();
+  BookmarksCountSettings* editor = root()->editor();
+  ASSERT_NE(editor, nullptr);
+  const QPoint title = editor->mapTo(window.get(), QPoint(editor->width() / 2, 1));
+  const QPoint besideTitle = editor->mapTo(window.get(), QPoint(2, 1));
+  EXPECT_TRUE(window->mask().contains(title));
+  EXPECT_FALSE(window->mask().contains(besideTitle)) << "no band across the editor";
+  EXPECT_EQ(window->grab(QRect(title, QSize(1, 1))).toImage().pixelColor(0, 0), QColor("#444444"));
 }
 
 TEST_F(PanelViewsTest, HoverSelectsAndAClickOpensOnlyOnceTheSwitcherAcceptsThePointer) {
@@ -323,6 +395,38 @@ TEST_F(PanelViewsTest, FortyEightBookmarksAndTheWindowsAboveStayOnTheScreen) {
   EXPECT_EQ(model().activeBookmark()->displayName, "14");
   SwitcherCore::moveUp(k1440);
   EXPECT_EQ(model().activeBookmark()->displayName, "2");
+}
+
+TEST(EditingPlacementTest, TheEditorNeverCoversTheGridsLastRow) {
+  struct Case {
+    const char* what;
+    int height, panelTop, contentBottom;
+    SwitcherView::EditingPlacement placed;
+  };
+  // Editor 77 high: its usual top on a 900 high screen is 900 - 106 - 77 = 717.
+  const std::vector<Case> cases = {
+      {"clear of it", 900, 200, 400, {200, 717}},
+      {"just clear", 900, 200, 509, {200, 717}},
+      {"lifted just enough", 900, 160, 677, {32, 717}},
+      {"too tall to lift: the editor under the rows", 900, 0, 800, {0, 808}},
+      {"no room anywhere: over the applications", 900, 0, 860, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SwitcherView::placeForEditing(c.height, c.panelTop, c.contentBottom, 77), c.placed) << c.what;
+  }
+}
+
+TEST_F(PanelViewsTest, WithFortyEightBookmarksTheColumnEditorLeavesTheLastRowReadable) {
+  show(48);
+  click(panel()->settingsButton(), QPointF(8, 8));
+  settle();
+  BookmarksCountSettings* editor = root()->editor();
+  ASSERT_NE(editor, nullptr);
+  const QRect cells = QRect(grid()->mapTo(root(), QPoint(0, 0)), grid()->size());
+  EXPECT_LE(cells.bottom() + SwitcherView::kEditorGap, editor->geometry().top());
+  EXPECT_TRUE(root()->rect().contains(panel()->geometry()));
+  EXPECT_EQ(editor->slider()->minimum(), 12) << "48 bookmarks fit in 4 rows only at 12 columns";
+  EXPECT_EQ(editor->slider()->value(), grid()->viewModel().layout().columns);
 }
 
 TEST_F(PanelViewsTest, ASchemeChangeRepaintsTheSameViews) {

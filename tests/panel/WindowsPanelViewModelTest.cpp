@@ -5,6 +5,8 @@
 #include "panel/WindowsPanelViewModel.h"
 #include "tests/panel/AppsFixture.h"
 
+#include <functional>
+
 namespace hv {
 namespace {
 
@@ -256,6 +258,83 @@ TEST_F(WindowsPanelViewModelTest, TheBubbleScaleAndIndexComeFromTheSwitchersList
 }
 
 // The tail's three points, left to right as built.
+// The strip of one panel beside the real engine, driven by the hotkeys and the arrows: A in front with
+// one window, B behind it with two.
+class StripOverTheEngineTest : public SwitcherFixture {
+ protected:
+  StripOverTheEngineTest() {
+    allowWindowSwitching();
+    a = app("A", 300);
+    b = app("B", 200);
+    desktop.openWindow(b, "B1");
+    desktop.openWindow(b, "B0");
+    desktop.openWindow(a, "A0");
+    fake.workspace.menuBarOwner = a;
+    start();
+    strip = std::make_unique<WindowsPanelViewModel>(model(), fake.mainQueue, fake.modifiers);
+  }
+  // Milliseconds until the selection changes, up to `limit` (then `limit` + 1).
+  int msUntilTheSelectionChanges(int limit) {
+    const std::string before = selection();
+    for (int t = 1; t <= limit; ++t) {
+      desktop.advance(std::chrono::milliseconds(1));
+      if (selection() != before) return t;
+    }
+    return limit + 1;
+  }
+  const Screen& screen() { return fake.screens.list.front(); }
+
+  Pid a = 0, b = 0;
+  std::unique_ptr<WindowsPanelViewModel> strip;
+};
+
+TEST_F(StripOverTheEngineTest, DownOutOfTheWindowsRowWaitsASecondBeforeTheNextPreselection) {
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  ASSERT_EQ(selection(), "app:B");
+  EXPECT_EQ(msUntilTheSelectionChanges(2000), 300) << "the usual delay";
+  ASSERT_EQ(selection(), "window:B0");
+
+  SwitcherCore::moveDown(screen());
+  ASSERT_EQ(selection(), "app:B");
+  EXPECT_EQ(msUntilTheSelectionChanges(2000), 1000);
+  EXPECT_EQ(selection(), "window:B0");
+}
+
+// However an Option-Tab switch ends, the next Command-Tab steps applications: its strip offers the way
+// back to the applications, not the Close tile of a window-only switch.
+TEST_F(StripOverTheEngineTest, TheWindowOnlyModeEndsWithTheSwitchThatBeganIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Option-Escape, then the release", [] { SwitcherCore::hidePanels(false); }},
+           {"a click on a window", [] { SwitcherCore::hidePanels(true); }},
+           {"the release", [] {}},
+       }) {
+    desktop.advance(std::chrono::seconds(1));  // activations told apart by their time
+    desktop.activate(b);
+    desktop.holdModifiers(modifier::Option);
+    desktop.tap(kOptionTab);
+    desktop.advance(std::chrono::milliseconds(50));
+    ASSERT_TRUE(model().visible()) << c.name;
+    ASSERT_EQ(strip->trailingTile(), Tile::Close) << c.name;
+    c.end();
+    desktop.holdModifiers(0);
+    ASSERT_FALSE(model().visible()) << c.name;
+
+    desktop.advance(std::chrono::seconds(1));
+    desktop.activate(a);
+    desktop.holdModifiers(modifier::Command);
+    desktop.tap(kCommandTab);
+    desktop.advance(std::chrono::milliseconds(400));
+    EXPECT_EQ(selection(), "window:B0") << c.name;
+    EXPECT_EQ(strip->trailingTile(), Tile::ToApplications) << c.name;
+    desktop.holdModifiers(0);
+  }
+}
+
 std::vector<QPointF> tailOf(const QPainterPath& path) {
   return {path.elementAt(0), path.elementAt(1), path.elementAt(2)};
 }
