@@ -8,8 +8,8 @@
 #include "editor/EditorLook.h"
 #include "editor/GraphemeLimit.h"
 #include "editor/LimitedField.h"
+#include "panel/IconCache.h"
 #include "panel/Shapes.h"
-#include "platform/Platform.h"
 #include "uikit/HexColor.h"
 #include "uikit/Images.h"
 #include "uikit/TextStyle.h"
@@ -103,6 +103,8 @@ BookmarkPreview::BookmarkPreview(AddBookmarkStateModel& model, std::function<voi
 
   subscriptions_.push_back(model.selectedBookmark.onStore([this](const BookmarkPtr&) { refresh(); }));
   subscriptions_.push_back(model.bookmarTempColor.onStore([this](const Color&) { update(); }));
+  // Icons are looked up off the main thread, by the same cache as the panel's cards.
+  connect(&IconCache::shared(), &IconCache::iconsChanged, this, qOverload<>(&QWidget::update));
   showKind();
 }
 
@@ -125,14 +127,6 @@ void BookmarkPreview::showKind() {
   update();
 }
 
-std::optional<QImage> BookmarkPreview::icon(const QString& path, int size) {
-  const auto key = std::pair(path, size);
-  auto found = icons_.find(key);
-  if (found == icons_.end())
-    found = icons_.emplace(key, Platform::current().workspace.iconForFile(path, size)).first;
-  return found->second;
-}
-
 void BookmarkPreview::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -149,22 +143,18 @@ void BookmarkPreview::paintEvent(QPaintEvent*) {
 
 void BookmarkPreview::paintTile(QPainter& painter, const Bookmark& target) {
   const qreal dpr = devicePixelRatioF();
-  const QString path = target.path ? target.path->toLocalFile() : QString();
   switch (target.type) {
     case BookmarkType::ApplicaionType: {
-      if (auto image = path.isEmpty() ? std::nullopt : icon(path, kTileArea))
-        painter.drawImage(QRectF((kWidth - kTileArea) / 2.0, 0, kTileArea, kTileArea), *image);
+      if (const auto icon = IconCache::shared().bookmarkIcon(target, kTileArea))
+        painter.drawPixmap(QRectF((kWidth - kTileArea) / 2.0, 0, kTileArea, kTileArea), *icon, icon->rect());
       return;
     }
     case BookmarkType::FileType: {
       painter.drawPixmap(kTileRect.topLeft(),
                          kit::image(QStringLiteral("panel/bookmark_file_bg"), kTileRect.size(), dpr));
-      const auto opener =
-          path.isEmpty() ? std::nullopt : Platform::current().workspace.defaultApplicationForFile(path);
-      if (opener) {
-        if (auto image = icon(opener->toLocalFile(), 55))
-          painter.drawImage(QRectF(kTileRect.center() - QPointF(27.5, 27.5), QSizeF(55, 55)), *image);
-      }
+      if (const auto opener = IconCache::shared().bookmarkIcon(target, 55))
+        painter.drawPixmap(QRectF(kTileRect.center() - QPointF(27.5, 27.5), QSizeF(55, 55)), *opener,
+                           opener->rect());
       return;
     }
     case BookmarkType::LinkType: {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "model/AddBookmarkStateModel.h"
@@ -40,14 +38,11 @@ class BookmarkPreview : public QWidget {
   void showKind();
   void paintTile(class QPainter& painter, const Bookmark& target);
   void paintPlaceholder(QPainter& painter);
-  std::optional<QImage> icon(const QString& path, int size);
 
   AddBookmarkStateModel& model_;
   LimitedField* symbol_;
   LimitedField* name_;
   QAbstractButton* colorButton_;
-  // Looked up once per path (the desktop is asked synchronously).
-  std::map<std::pair<QString, int>, std::optional<QImage>> icons_;
   Cancellables subscriptions_;
 };
 

@@ -204,16 +204,18 @@ void BookmarkCard::paintTile(QPainter& painter, const QRectF& area) const {
   const QString symbol = QString::fromStdString(b.shortSymbol.value_or(std::string()));
   switch (b.type) {
     case BookmarkType::ApplicaionType:
-      if (b.path)
-        painter.drawPixmap(area.toRect(), IconCache::shared().bookmarkIcon(b, static_cast<int>(kTile)));
+      if (b.path) {
+        const int side = static_cast<int>(kTile);
+        painter.drawPixmap(area.toRect(),
+                           IconCache::shared().bookmarkIcon(b, side).value_or(IconCache::fallbackIcon(side)));
+      }
       break;
     case BookmarkType::FileType: {
       painter.drawPixmap(area.toRect(),
                          kit::image(QStringLiteral("panel/bookmark_file_bg"), area.size(), dpr));
-      if (b.path) {
-        const QRectF icon(area.center() - QPointF(23, 23), QSizeF(46, 46));
-        painter.drawPixmap(icon.toRect(), IconCache::shared().bookmarkIcon(b, 46));
-      }
+      // Nothing opens the file: the page alone.
+      if (const auto opener = b.path ? IconCache::shared().bookmarkIcon(b, 46) : std::nullopt)
+        painter.drawPixmap(QRectF(area.center() - QPointF(23, 23), QSizeF(46, 46)).toRect(), *opener);
       break;
     }
     case BookmarkType::LinkType: {

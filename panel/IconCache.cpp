@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QUrl>
 
 #include "platform/DesktopIcons.h"
 #include "platform/Platform.h"
@@ -14,11 +16,17 @@ qreal devicePixelRatio() {
   return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
+// Square, whatever the source's shape: an icon that is not square is centred in it.
 QPixmap scaledTo(const QImage& image, int size) {
   const qreal ratio = devicePixelRatio();
   const int pixels = qRound(size * ratio);
-  QPixmap pixmap =
-      QPixmap::fromImage(image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  const QImage scaled = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage square(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  square.fill(Qt::transparent);
+  QPainter painter(&square);
+  painter.drawImage((pixels - scaled.width()) / 2, (pixels - scaled.height()) / 2, scaled);
+  painter.end();
+  QPixmap pixmap = QPixmap::fromImage(std::move(square));
   pixmap.setDevicePixelRatio(ratio);
   return pixmap;
 }
@@ -38,15 +46,17 @@ QPixmap IconCache::applicationIcon(const RunningApplication& application, int si
   const DesktopIcons& icons = DesktopIcons::current();
   const RunningApplicationInfo info = application.app;
   const Lookup lookup = [&icons, info] { return icons.applicationIcon(info, kLookupSize); };
-  if (info.bundleURL) {
-    const QString entry = QString::fromStdString(*info.bundleURL);
-    return icon(QStringLiteral("entry ") + entry, entry, lookup, size);
-  }
-  return icon(QStringLiteral("process %1").arg(info.processIdentifier), QString(), lookup, size);
+  // Kept per desktop entry (renewed when the entry changes), else per process.
+  const QUrl entry(QString::fromStdString(info.bundleURL.value_or(std::string())));
+  const auto found =
+      entry.isLocalFile()
+          ? icon(QStringLiteral("application ") + entry.toLocalFile(), entry.toLocalFile(), lookup, size)
+          : icon(QStringLiteral("process %1").arg(info.processIdentifier), QString(), lookup, size);
+  return found ? *found : fallbackIcon(size);
 }
 
-QPixmap IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
-  if (!bookmark.path || !bookmark.path->isLocalFile()) return fallbackIcon(size);
+std::optional<QPixmap> IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
+  if (!bookmark.path || !bookmark.path->isLocalFile()) return std::nullopt;
   const QString path = bookmark.path->toLocalFile();
   const DesktopIcons& icons = DesktopIcons::current();
   switch (bookmark.type) {
@@ -67,7 +77,7 @@ QPixmap IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
     case BookmarkType::FolderType:
       break;
   }
-  return fallbackIcon(size);
+  return std::nullopt;
 }
 
 QPixmap IconCache::fallbackIcon(int size) {
@@ -80,13 +90,13 @@ QPixmap IconCache::fallbackIcon(int size) {
   return pixmap;
 }
 
-QPixmap IconCache::icon(const QString& key, const QString& file, Lookup lookup, int size) {
+std::optional<QPixmap> IconCache::icon(const QString& key, const QString& file, Lookup lookup, int size) {
   Entry& entry = entries_[key];
   const TimePoint now = Platform::current().mainQueue.now();
   const bool settled = entry.image && file.isEmpty();  // a process's icon stays
   if (!entry.pending && !settled && (!entry.checked || now - *entry.checked >= kRecheckInterval))
     refresh(key, entry, file, std::move(lookup));
-  if (!entry.image) return fallbackIcon(size);
+  if (!entry.image) return std::nullopt;
   auto& pixmap = entry.scaled[size];
   if (pixmap.isNull()) pixmap = scaledTo(*entry.image, size);
   return pixmap;

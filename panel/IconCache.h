@@ -16,9 +16,10 @@
 
 namespace hv {
 
-// The icons of the panel's cards. Every call answers at once: with the icon when it is known, else with
-// the fallback "panel/app-icon-128x128"; `iconsChanged` tells the views to ask again once a looked-up icon
-// has arrived.
+// The icons of the panel's cards and of the bookmark editor: one look-up, so that a bookmark shows the
+// same icon everywhere. Every call answers at once, with what is known; `iconsChanged` tells the views to
+// ask again once a looked-up icon has arrived. Each icon comes square, at the size asked for, whatever the
+// shape of its source (centred, never stretched), so that it always fits its tile.
 //
 // Look-ups run on the background queue (icon themes, desktop entries, the MIME associations and a file
 // on a slow mount never hold up a showing). A known icon is kept per path and looked up again when the
@@ -34,11 +35,13 @@ class IconCache : public QObject {
 
   static IconCache& shared();
 
-  // A running application's icon, `size` logical pixels square.
+  // A running application's icon, `size` logical pixels square; the fallback "panel/app-icon-128x128"
+  // while it is not known and when it has none.
   QPixmap applicationIcon(const RunningApplication& application, int size);
-  // An application, file or folder bookmark's icon (a file shows the application that opens it).
-  QPixmap bookmarkIcon(const Bookmark& bookmark, int size);
-  // The fallback of both.
+  // The icon of an application bookmark, or of the application that opens a file bookmark's file; none
+  // while it is not known, when there is none, and for other kinds (each view draws its own stand-in).
+  std::optional<QPixmap> bookmarkIcon(const Bookmark& bookmark, int size);
+  // The fallback of applications.
   static QPixmap fallbackIcon(int size);
 
   // The pixel size of a looked-up icon; smaller ones are scaled from it.
@@ -61,7 +64,7 @@ class IconCache : public QObject {
   };
 
   // `file`: whose modification time renews the icon (empty: none).
-  QPixmap icon(const QString& key, const QString& file, Lookup lookup, int size);
+  std::optional<QPixmap> icon(const QString& key, const QString& file, Lookup lookup, int size);
   void refresh(const QString& key, Entry& entry, const QString& file, Lookup lookup);
   void finish(const QString& key, std::optional<QDateTime> modified, bool unchanged,
               std::optional<QImage> image);

@@ -13,7 +13,7 @@ struct RunningApplicationInfo {
   Pid processIdentifier = 0;
   // The desktop-entry id, or the window class when there is none.
   std::optional<std::string> bundleIdentifier;
-  // The .desktop file of the application.
+  // The .desktop file of the application, as a file:// URL.
   std::optional<std::string> bundleURL;
   std::optional<Date> launchDate;
   std::string localizedName;

@@ -5,9 +5,20 @@
 
 namespace hv::x11 {
 
-WindowIdentity identityOf(const ClientWindow& client) {
-  return {QString::fromStdString(client.instance), QString::fromStdString(client.windowClass),
-          QString::fromStdString(client.gtkApplicationId)};
+WindowIdentity identityOf(const ClientWindow& client, const GroupingContext& context) {
+  WindowIdentity identity{QString::fromStdString(client.instance),
+                          QString::fromStdString(client.windowClass),
+                          QString::fromStdString(client.gtkApplicationId),
+                          {}};
+  const Pid owner = ownerOf(client, context.hostName);
+  if (owner > 0 && context.executable) {
+    identity.executable = [owner, &context]() -> std::optional<QString> {
+      const auto program = context.executable(owner);
+      if (!program) return std::nullopt;
+      return QString::fromStdString(*program);
+    };
+  }
+  return identity;
 }
 
 std::string applicationName(const ClientWindow& client, const std::optional<DesktopEntry>& entry) {
@@ -28,7 +39,7 @@ std::vector<Application> groupApplications(const std::vector<ClientWindow>& clie
     auto [it, isNew] = indexOf.try_emplace(owner, applications.size());
     if (isNew) {
       Application app;
-      app.entry = context.entries.match(identityOf(client));
+      app.entry = context.entries.match(identityOf(client, context));
       app.info.processIdentifier = owner;
       if (app.entry) {
         app.info.bundleIdentifier = app.entry->id.toStdString();

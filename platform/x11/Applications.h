@@ -25,6 +25,8 @@ struct GroupingContext {
   Pid ownPid = 0;
   DesktopEntries& entries;
   std::function<std::optional<Date>(Pid)> launchDate;
+  // The program file a local process runs (matched against the entries' Exec); none when unknown.
+  std::function<std::optional<std::string>(Pid)> executable = {};
 };
 
 // Groups client windows (in client-list order, oldest first) into applications in the order of their
@@ -33,8 +35,9 @@ struct GroupingContext {
 std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
                                            const GroupingContext& context);
 
-// The identity of an application as its windows tell it, for matching desktop entries.
-WindowIdentity identityOf(const ClientWindow& client);
+// The identity of an application as its windows and its process tell it, for matching desktop entries.
+// It refers to `context`, which must outlive it.
+WindowIdentity identityOf(const ClientWindow& client, const GroupingContext& context);
 
 // The name shown for a window's application: the desktop entry's name, else the window class.
 std::string applicationName(const ClientWindow& client, const std::optional<DesktopEntry>& entry);

@@ -48,6 +48,8 @@ DesktopEntry entryOf(GDesktopAppInfo* info, const QString& path, const QString& 
   entry.exec = text(g_app_info_get_commandline(G_APP_INFO(info)));
   entry.workingDirectory = takeText(g_desktop_app_info_get_string(info, "Path"));
   entry.startupWMClass = text(g_desktop_app_info_get_startup_wm_class(info));
+  if (const char* program = g_app_info_get_executable(G_APP_INFO(info)))
+    entry.program = QFileInfo(takeText(g_find_program_in_path(program))).canonicalFilePath();
   entry.terminal = g_desktop_app_info_get_boolean(info, "Terminal");
   entry.hidden = g_desktop_app_info_get_is_hidden(info);
   return entry;

@@ -85,6 +85,7 @@ void DesktopEntries::scanLoop() {
     lock.lock();
     entries_ = std::move(reading.entries);
     matches_.clear();
+    programMatches_.clear();
     ++readings_;
     changed_.notify_all();
     if (!watcher_) continue;
@@ -142,12 +143,17 @@ std::optional<DesktopEntry> DesktopEntries::byPath(const QString& path) {
 
 std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window) {
   const auto lock = waitForFirstReading();
-  const auto key = std::make_tuple(window.instance, window.windowClass, window.gtkApplicationId);
-  if (const auto known = matches_.find(key); known != matches_.end()) {
-    if (!known->second) return std::nullopt;
-    return entries_[*known->second];
+  auto found = matchIdentity(window);
+  if (!found && window.executable) {
+    if (const auto program = window.executable()) found = matchProgram(*program);
   }
-  auto& result = matches_[key];
+  if (!found) return std::nullopt;
+  return entries_[*found];
+}
+
+std::optional<std::size_t> DesktopEntries::matchIdentity(const WindowIdentity& window) {
+  const auto key = std::make_tuple(window.instance, window.windowClass, window.gtkApplicationId);
+  if (const auto known = matches_.find(key); known != matches_.end()) return known->second;
   using Rule = bool (*)(const DesktopEntry&, const WindowIdentity&);
   static constexpr Rule rules[] = {
       [](const DesktopEntry& e, const WindowIdentity& w) {
@@ -166,13 +172,22 @@ std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window) 
         return e.id.contains('.') && sameIgnoringCase(w.windowClass, e.id.section('.', -1));
       },
   };
+  auto& result = matches_[key];
   for (const Rule rule : rules) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (rule(entries_[i], window)) {
-        result = i;
-        return entries_[i];
-      }
+      if (rule(entries_[i], window)) return result = i;
     }
+  }
+  return std::nullopt;
+}
+
+// An entry run in a terminal never matches: its windows are the terminal's.
+std::optional<std::size_t> DesktopEntries::matchProgram(const QString& executable) {
+  const auto [known, isNew] = programMatches_.try_emplace(executable);
+  if (!isNew) return known->second;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const DesktopEntry& entry = entries_[i];
+    if (!entry.terminal && !entry.program.isEmpty() && entry.program == executable) return known->second = i;
   }
   return std::nullopt;
 }

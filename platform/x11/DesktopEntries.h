@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,8 @@ struct WindowIdentity {
   QString instance;     // WM_CLASS instance name
   QString windowClass;  // WM_CLASS class name
   QString gtkApplicationId;
+  // The program file its process runs; asked only when nothing else matches.
+  std::function<std::optional<QString>()> executable = {};
 };
 
 // The installed desktop entries of the applications folders, found by id, file or window, as the
@@ -47,8 +50,9 @@ class DesktopEntries {
   std::optional<DesktopEntry> byId(const QString& id);
   std::optional<DesktopEntry> byPath(const QString& path);
   // The entry of a window's application: the GTK application id, then StartupWMClass equal to the
-  // class or the instance, then an id equal to the class or instance (ignoring case), then the last part
-  // of a reverse-domain id equal to the class (ignoring case).
+  // class, then to the instance, then an id equal to the class or instance (ignoring case), then the
+  // last part of a reverse-domain id equal to the class (ignoring case), then the program of Exec equal
+  // to the process's executable.
   std::optional<DesktopEntry> match(const WindowIdentity& window);
   // How many times the folders have been read; for tests.
   int readings();
@@ -71,8 +75,12 @@ class DesktopEntries {
   bool stopping_ = false;
   int readings_ = 0;
   std::vector<DesktopEntry> entries_;
-  // Window identity (instance, class, GTK id) -> index of its entry, or none.
+  std::optional<std::size_t> matchIdentity(const WindowIdentity& window);
+  std::optional<std::size_t> matchProgram(const QString& executable);
+
+  // Window identity (instance, class, GTK id) -> index of its entry, or none; the same by executable.
   std::map<std::tuple<QString, QString, QString>, std::optional<std::size_t>> matches_;
+  std::map<QString, std::optional<std::size_t>> programMatches_;
   std::unique_ptr<QFileSystemWatcher> watcher_;
   std::thread scanner_;
 };

@@ -20,6 +20,9 @@ struct DesktopEntry {
   QString exec;
   QString workingDirectory;  // the "Path" key
   QString startupWMClass;
+  // The program that Exec runs, as the canonical path of the installed file; empty when it is not found
+  // (entries read without the desktop's library leave it empty).
+  QString program;
   bool terminal = false;
   bool hidden = false;
 

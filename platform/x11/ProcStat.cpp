@@ -72,4 +72,17 @@ std::optional<Date> processLaunchDate(Pid pid) {
   return Date(std::chrono::seconds(*boot)) + sinceBoot;
 }
 
+std::optional<std::string> processExecutable(Pid pid) {
+  if (pid <= 0) return std::nullopt;
+  std::string path(4096, '\0');
+  const ssize_t length =
+      ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return std::nullopt;
+  path.resize(static_cast<std::size_t>(length));
+  // The kernel marks a program file that was replaced (an upgrade) after the process started it.
+  constexpr std::string_view kReplaced = " (deleted)";
+  if (path.ends_with(kReplaced)) path.resize(path.size() - kReplaced.size());
+  return path;
+}
+
 }  // namespace hv::x11

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Types.h"
@@ -17,5 +18,9 @@ std::optional<std::int64_t> bootTimeSeconds(std::string_view procStatText);
 
 // When the process started, read from /proc; none when it cannot be told.
 std::optional<Date> processLaunchDate(Pid pid);
+
+// The program file the process runs, as the kernel resolved it (a file replaced since it started still
+// gives its path); none when it cannot be read (another user's process, one that ended).
+std::optional<std::string> processExecutable(Pid pid);
 
 }  // namespace hv::x11

@@ -20,9 +20,12 @@ const Application* find(const std::vector<Application>& applications, Pid pid) {
 }  // namespace
 
 X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
-    : x_(x), cache_(x), context_{x.atoms(), x.hostName(), ownPid, entries, [this](Pid pid) {
-                                   return launchDate(pid);
-                                 }} {
+    : x_(x), cache_(x), context_{x.atoms(),
+                                 x.hostName(),
+                                 ownPid,
+                                 entries,
+                                 [this](Pid pid) { return launchDate(pid); },
+                                 processExecutable} {
   batch_.setSingleShot(true);
   batch_.setInterval(kBatchInterval);
   QObject::connect(&batch_, &QTimer::timeout, [this] { refresh(); });

@@ -43,7 +43,7 @@ X11Platform::X11Platform(PanelFactory& panels)
       iconTheme_(IconTheme::standardIconFolders(),
                  {QIcon::themeName(), QStringLiteral("Adwaita"), QStringLiteral("hicolor")},
                  IconTheme::standardPixmapFolders()),
-      icons_(workerConnection_.get(), iconTheme_),
+      icons_(desktop_.get(), workerConnection_.get(), iconTheme_),
       appearance_(std::make_unique<DesktopAppearance>(desktopConnection_ ? X11Connection::open() : nullptr)),
       platform_{mainQueue_, background_, defaults_,   application_,  analytics_,     workspace_,    screens_,
                 panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {

@@ -21,7 +21,7 @@ std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(bool onScreen
     WindowInfo info;
     info.number = client.window;
     info.ownerPid = ownerOf(client, context.hostName);
-    info.ownerName = applicationName(client, entries_.match(identityOf(client)));
+    info.ownerName = applicationName(client, entries_.match(identityOf(client, context)));
     info.name = client.title;
     info.bounds = client.frame;
     info.layer = windowLevelOf(client, context.atoms);
@@ -75,7 +75,7 @@ std::optional<std::string> X11WindowServer::windowOwnerName(WindowNumber window)
   const auto state = desktop_->anyThreadState();
   const ClientWindow* client = state->client(window);
   if (!client) return std::nullopt;
-  const std::string name = applicationName(*client, entries_.match(identityOf(*client)));
+  const std::string name = applicationName(*client, entries_.match(identityOf(*client, desktop_->context())));
   if (name.empty()) return std::nullopt;
   return name;
 }

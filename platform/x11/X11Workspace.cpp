@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/DesktopIcons.h"
 #include "platform/x11/DesktopApplications.h"
-#include "platform/x11/WindowIcon.h"
 
 namespace hv::x11 {
 namespace {
@@ -145,14 +145,9 @@ void X11Workspace::terminate(const RunningApplicationInfo& application) {
 
 std::optional<QImage> X11Workspace::iconForFile(const QString& path, int size) const {
   const QFileInfo file(path);
-  if (path.endsWith(QLatin1String(".desktop")) && file.isFile()) {
-    const auto entry = loadApplicationEntry(path, file.completeBaseName());
-    if (!entry) return std::nullopt;
-    if (auto image = themeIcon(entry->icon, size)) return image;
-    const auto running = runningWithEntry(path);
-    if (!running || running->windows.empty()) return std::nullopt;
-    return windowIcon(desktop_->connection(), running->windows.front(), size);
-  }
+  // An application's icon comes from the one look-up that the panel's cards use too.
+  if (path.endsWith(QLatin1String(".desktop")) && file.isFile())
+    return DesktopIcons::current().entryIcon(path, size);
   if (!file.exists()) return std::nullopt;
   if (file.isDir()) return themeIcon(QStringLiteral("folder"), size);
   const QMimeType type = QMimeDatabase().mimeTypeForFile(file);

@@ -2,18 +2,21 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 
-#include "platform/x11/ClientWindow.h"
 #include "platform/x11/WindowIcon.h"
 
 namespace hv::x11 {
 
-XdgIcons::XdgIcons(const X11Connection* connection, const IconTheme& theme)
-    : connection_(connection), theme_(theme) {}
+XdgIcons::XdgIcons(const X11Desktop* desktop, const X11Connection* connection, const IconTheme& theme)
+    : desktop_(desktop), connection_(connection), theme_(theme) {}
 
 std::optional<QImage> XdgIcons::applicationIcon(const RunningApplicationInfo& application, int size) const {
   if (application.bundleURL) {
-    if (auto icon = entryIcon(QString::fromStdString(*application.bundleURL), size)) return icon;
+    const QUrl entry(QString::fromStdString(*application.bundleURL));
+    if (entry.isLocalFile()) {
+      if (auto icon = entryIcon(entry.toLocalFile(), size)) return icon;
+    }
   }
   return windowIconOf(application.processIdentifier, size);
 }
@@ -26,14 +29,13 @@ std::optional<QImage> XdgIcons::entryIcon(const QString& path, int size) const {
 }
 
 std::optional<QImage> XdgIcons::windowIconOf(Pid pid, int size) const {
-  if (!connection_) return std::nullopt;
-  const auto clients =
-      readClients(*connection_, rootWindowList(*connection_, connection_->atoms().NET_CLIENT_LIST));
-  for (const ClientWindow& client : clients) {
-    if (ownerOf(client, connection_->hostName()) != pid) continue;
-    if (auto icon = windowIcon(*connection_, client.window, size)) return icon;
-  }
-  return std::nullopt;
+  if (!desktop_ || !connection_) return std::nullopt;
+  std::vector<xcb_window_t> windows;
+  for (const ClientWindow& client :
+       desktop_->anyThreadState()->windowsOf(pid, desktop_->context().hostName, DesktopState::Order::Oldest))
+    windows.push_back(client.window);
+  if (auto icon = windowIcon(*connection_, windows, size)) return icon;
+  return hintsIcon(*connection_, windows);
 }
 
 }  // namespace hv::x11

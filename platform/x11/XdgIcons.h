@@ -1,18 +1,19 @@
 #pragma once
 
 #include "platform/DesktopIcons.h"
-#include "platform/x11/DesktopEntries.h"
 #include "platform/x11/IconTheme.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Desktop.h"
 
 namespace hv::x11 {
 
-// Application icons on X11: the desktop entry's Icon through the icon themes, else the _NET_WM_ICON of
-// one of the application's windows, read on a connection that any thread may use (none: no window
-// icons).
+// Application icons on X11, in the order a user expects: the desktop entry's Icon through the icon
+// themes; else the best _NET_WM_ICON among the application's windows (as the desktop last listed them);
+// else the WM_HINTS icon pixmap of older programs. Windows are read on a connection that any thread may
+// use. Without a desktop or a connection there are no window icons.
 class XdgIcons : public DesktopIcons {
  public:
-  XdgIcons(const X11Connection* connection, const IconTheme& theme);
+  XdgIcons(const X11Desktop* desktop, const X11Connection* connection, const IconTheme& theme);
 
   std::optional<QImage> applicationIcon(const RunningApplicationInfo& application, int size) const override;
   std::optional<QImage> entryIcon(const QString& path, int size) const override;
@@ -20,6 +21,7 @@ class XdgIcons : public DesktopIcons {
  private:
   std::optional<QImage> windowIconOf(Pid pid, int size) const;
 
+  const X11Desktop* desktop_;
   const X11Connection* connection_;
   const IconTheme& theme_;
 };

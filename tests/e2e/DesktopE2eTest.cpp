@@ -1,5 +1,6 @@
 // What the panel takes from the desktop, on a private X server and session bus: the icons of running
-// applications and the light or dark look, followed live from the settings manager and the portal.
+// applications (found as the platform finds them: the desktop's grouping of windows into applications,
+// then the look-up) and the light or dark look, followed live from the settings manager and the portal.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -14,6 +15,7 @@
 
 #include "platform/x11/DesktopAppearance.h"
 #include "platform/x11/IconTheme.h"
+#include "platform/x11/X11Desktop.h"
 #include "platform/x11/XdgIcons.h"
 #include "tests/e2e/E2e.h"
 #include "tests/e2e/TestWindowIcon.h"
@@ -50,6 +52,30 @@ class FakePortal : public QObject {
   unsigned scheme_;
 };
 
+// The program's desktop on a connection of its own, with the entries of the given folders: it groups the
+// windows into applications and lists each one's windows to the icon look-up, as in the program.
+struct IconDesktop {
+  IconDesktop(const QStringList& entryFolders, const x11::IconTheme& theme)
+      : entries(entryFolders), desktop(*connection, entries, 0), icons(&desktop, connection.get(), theme) {}
+
+  // The application of a started program, once the desktop lists its window.
+  std::optional<RunningApplicationInfo> applicationOf(pid_t pid) {
+    std::optional<RunningApplicationInfo> found;
+    waitUntil(
+        [&] {
+          if (const auto app = desktop.application(pid)) found = app->info;
+          return found.has_value();
+        },
+        20s);
+    return found;
+  }
+
+  const std::unique_ptr<x11::X11Connection> connection = x11::X11Connection::open();
+  x11::DesktopEntries entries;
+  x11::X11Desktop desktop;
+  const x11::XdgIcons icons;
+};
+
 class DesktopTest : public XTest {
  protected:
   // The settings manager's file, read at its start and at SIGHUP.
@@ -69,7 +95,77 @@ class DesktopTest : public XTest {
     writeSettings(themeName);
     ::kill(manager, SIGHUP);
   }
+
+  QTemporaryDir data;
 };
+
+// Terminals set no _NET_WM_ICON: the entry of their class names their icon in the theme, and the entry
+// whose Exec runs the same program stands for a terminal of another class.
+TEST_F(DesktopTest, AProgramWithoutAWindowIconShowsTheIconOfItsEntry) {
+  constexpr QRgb kEntryColour = 0xFF30C050;
+  const QString icons = data.filePath("icons/hicolor/48x48/apps");
+  ASSERT_TRUE(QDir().mkpath(icons) && QDir().mkpath(data.filePath("applications")));
+  QImage square(48, 48, QImage::Format_ARGB32);
+  square.fill(kEntryColour);
+  ASSERT_TRUE(square.save(icons + "/hv-terminal.png"));
+  QFile entryFile(data.filePath("applications/hv-terminal.desktop"));
+  ASSERT_TRUE(entryFile.open(QIODevice::WriteOnly));
+  entryFile.write(
+      "[Desktop Entry]\nType=Application\nName=Terminal\nExec=xterm\nIcon=hv-terminal\n"
+      "StartupWMClass=HvTerminal\n");
+  entryFile.close();
+  const x11::IconTheme theme(QStringList{data.filePath("icons")} + x11::IconTheme::standardIconFolders(),
+                             {"hicolor"}, {});
+  IconDesktop desktop({data.filePath("applications")}, theme);
+
+  for (const auto& [title, arguments] :
+       {std::pair("by class", std::vector<std::string>{"-class", "HvTerminal"}),
+        std::pair("by program", std::vector<std::string>{})}) {
+    std::vector<std::string> command{"xterm", "-T", title};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    command.insert(command.end(), {"-e", "sleep", "1000"});
+    const pid_t pid = x->spawn(command);
+    const auto application = desktop.applicationOf(pid);
+    ASSERT_TRUE(application) << title;
+    EXPECT_EQ(application->bundleIdentifier, "hv-terminal") << title;
+    for (const auto window : x->windowsNamed(title))
+      EXPECT_FALSE(desktop.connection->property(window, desktop.connection->atoms().NET_WM_ICON)
+                       .words(XCB_ATOM_CARDINAL));
+    const auto icon = desktop.icons.applicationIcon(*application, 48);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixel(24, 24), kEntryColour);
+  }
+}
+
+// The old programs of X carry only a pixmap in WM_HINTS: a bitmap, shown black on white, cut out by its
+// mask when it has one.
+TEST_F(DesktopTest, AProgramWithOnlyAHintsPixmapShowsThatPixmap) {
+  const x11::IconTheme theme({}, {}, {});
+  IconDesktop desktop({data.path()}, theme);
+  struct Case {
+    const char* program;
+    bool masked;
+  };
+  for (const Case c : {Case{"xlogo", true}, Case{"xcalc", false}}) {
+    const pid_t pid = x->spawn({c.program});
+    const auto application = desktop.applicationOf(pid);
+    ASSERT_TRUE(application) << c.program;
+    const auto icon = desktop.icons.applicationIcon(*application, 48);
+    ASSERT_TRUE(icon) << c.program;
+    int black = 0, clear = 0, other = 0;
+    for (int y = 0; y < icon->height(); ++y) {
+      for (int x1 = 0; x1 < icon->width(); ++x1) {
+        const QRgb pixel = icon->pixel(x1, y);
+        black += pixel == 0xFF000000;
+        clear += qAlpha(pixel) == 0;
+        other += pixel != 0xFF000000 && pixel != 0xFFFFFFFF && qAlpha(pixel) != 0;
+      }
+    }
+    EXPECT_GT(black, 0) << c.program;
+    EXPECT_EQ(other, 0) << c.program;
+    EXPECT_EQ(clear > 0, c.masked) << c.program;
+  }
+}
 
 TEST_F(DesktopTest, AnApplicationShowsItsEntrysThemeIconElseItsWindowsIcon) {
   const pid_t windows = x->spawn({HV_TEST_WINDOWS, "2", "iconic"});
@@ -81,13 +177,12 @@ TEST_F(DesktopTest, AnApplicationShowsItsEntrysThemeIconElseItsWindowsIcon) {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(
         ("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=true\nIcon=" + icon + "\n").toUtf8());
-    return path.toStdString();
+    return QUrl::fromLocalFile(path).toString().toStdString();
   };
-  const auto connection = x11::X11Connection::open();
-  ASSERT_TRUE(connection);
   const x11::IconTheme theme(x11::IconTheme::standardIconFolders(), {"Adwaita", "hicolor"},
                              x11::IconTheme::standardPixmapFolders());
-  const x11::XdgIcons icons(connection.get(), theme);
+  IconDesktop desktop({}, theme);
+  const x11::XdgIcons& icons = desktop.icons;
 
   RunningApplicationInfo application;
   application.processIdentifier = windows;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/AddBookmarkView.h"
@@ -14,6 +16,7 @@
 #include "editor/LimitedField.h"
 #include "model/BookmarkCore.h"
 #include "model/WindowsCore.h"
+#include "panel/BookmarkCard.h"
 #include "tests/model/ModelsFixture.h"
 #include "uikit/OrquellButton.h"
 #include "uikit/OrquellTextFieldCore.h"
@@ -267,6 +270,34 @@ TEST_F(EditorWidgetTest, TheEditorGoesWithItsPickerAndNothingDangles) {
   delete window();
   EXPECT_EQ(editor().colorWindow(), nullptr);
   EXPECT_EQ(models().applicationStateModel.addBookmarkWindow(), nullptr);
+}
+
+// The editor's tile and the grid's card ask the one icon look-up (off the main thread), so that a bookmark
+// never shows one icon in the editor and another in the panel.
+TEST_F(EditorWidgetTest, ABookmarkShowsTheSameIconInTheEditorAsInTheGrid) {
+  QTemporaryDir folder;
+  const QString entry = folder.filePath("viewer.desktop");
+  QFile file(entry);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Desktop Entry]\n");
+  file.close();
+  fake.icons.entryColors[entry] = Qt::green;
+  const BookmarkPtr bookmark =
+      Bookmark::make(BookmarkType::ApplicaionType, "Viewer", QUrl::fromLocalFile(entry));
+  edit(bookmark);
+  BookmarkCard card(bookmark);
+  card.resize(card.sizeHint());
+  const auto paintBoth = [&] { return std::pair(view().preview().grab().toImage(), card.grab().toImage()); };
+
+  EXPECT_TRUE(fake.icons.lookUps.empty());
+  paintBoth();
+  fake.background.runAll();
+  fake.mainQueue.runPending();
+  const auto [tile, grid] = paintBoth();
+  EXPECT_EQ(tile.pixel(BookmarkPreview::kTileArea / 2 + 16, BookmarkPreview::kTileArea / 2),
+            QColor(Qt::green).rgb());
+  EXPECT_EQ(grid.pixel(50, 50), QColor(Qt::green).rgb());
+  EXPECT_EQ(fake.icons.lookUps, std::vector<QString>{"entry " + entry});
 }
 
 }  // namespace

@@ -45,10 +45,11 @@ class IconCacheTest : public ::testing::Test {
     platform.background.runAll();
     platform.mainQueue.runPending();
   }
-  static RunningApplication application(Pid pid, std::optional<std::string> entry = {}) {
+  // With the URL of its desktop entry, as the workspace gives it.
+  static RunningApplication application(Pid pid, const QString& entry = {}) {
     RunningApplication app;
     app.app.processIdentifier = pid;
-    app.app.bundleURL = std::move(entry);
+    if (!entry.isEmpty()) app.app.bundleURL = QUrl::fromLocalFile(entry).toString().toStdString();
     return app;
   }
 
@@ -62,18 +63,18 @@ TEST_F(IconCacheTest, AnswersWithTheFallbackAtOnceAndWithTheIconOnceLookedUp) {
   platform.icons.entryColors[entry] = Qt::red;
   QSignalSpy changed(&cache, &IconCache::iconsChanged);
 
-  const QPixmap first = cache.applicationIcon(application(10, entry.toStdString()), 64);
+  const QPixmap first = cache.applicationIcon(application(10, entry), 64);
   EXPECT_EQ(centre(first), centre(IconCache::fallbackIcon(64)));
   EXPECT_TRUE(platform.icons.lookUps.empty()) << "looked up on the caller's path";
   EXPECT_EQ(changed.count(), 0);
 
   settle();
   EXPECT_EQ(changed.count(), 1);
-  const QPixmap icon = cache.applicationIcon(application(10, entry.toStdString()), 64);
+  const QPixmap icon = cache.applicationIcon(application(10, entry), 64);
   EXPECT_EQ(icon.size(), QSize(64, 64));
   EXPECT_EQ(centre(icon), QColor(Qt::red).rgb());
   // Asking again while a look-up runs starts no second one.
-  cache.applicationIcon(application(11, entry.toStdString()), 32);
+  cache.applicationIcon(application(11, entry), 32);
   EXPECT_EQ(platform.icons.lookUps.size(), 1u);
 }
 
@@ -86,31 +87,38 @@ TEST_F(IconCacheTest, EachKindOfCardLooksUpItsOwnIcon) {
   platform.workspace.defaultApplications["txt"] = QUrl::fromLocalFile(opener);
   const auto url = [](const QString& path) { return std::optional<QUrl>(QUrl::fromLocalFile(path)); };
 
+  const QRgb fallback = centre(IconCache::fallbackIcon(48));
+  const auto running = [&](Pid pid) {
+    return [&, pid] { return std::optional(cache.applicationIcon(application(pid), 48)); };
+  };
   struct Case {
     const char* what;
-    std::function<QPixmap()> ask;
-    std::optional<QColor> color;  // none: the fallback
+    std::function<std::optional<QPixmap>()> ask;
+    std::optional<QRgb> centre;  // none: no icon at all
   };
   const std::vector<Case> cases{
-      {"application without an entry: its window's icon",
-       [&] { return cache.applicationIcon(application(20), 48); }, QColor(Qt::yellow)},
+      {"application without an entry: its window's icon", running(20), QColor(Qt::yellow).rgb()},
       {"application bookmark: its entry's icon",
        [&] {
          return cache.bookmarkIcon(*Bookmark::make(BookmarkType::ApplicaionType, "Viewer", url(entry)), 48);
        },
-       QColor(Qt::green)},
+       QColor(Qt::green).rgb()},
       {"file bookmark: the icon of the application that opens it",
        [&] {
          return cache.bookmarkIcon(*Bookmark::make(BookmarkType::FileType, "Notes", url(document)), 48);
        },
-       QColor(Qt::blue)},
-      {"file without an opener",
+       QColor(Qt::blue).rgb()},
+      {"file that nothing opens: the plain page, not the application fallback",
        [&] {
          return cache.bookmarkIcon(*Bookmark::make(BookmarkType::FileType, "Odd", url(entry + ".x")), 48);
        },
        std::nullopt},
-      {"application without any icon", [&] { return cache.applicationIcon(application(21), 48); },
+      {"application bookmark without an icon: none, each view draws its own stand-in",
+       [&] {
+         return cache.bookmarkIcon(*Bookmark::make(BookmarkType::ApplicaionType, "Odd", url(document)), 48);
+       },
        std::nullopt},
+      {"application without any icon", running(21), fallback},
       {"link",
        [&] { return cache.bookmarkIcon(*Bookmark::make(BookmarkType::LinkType, "Site", "https://a.b"), 48); },
        std::nullopt},
@@ -118,16 +126,30 @@ TEST_F(IconCacheTest, EachKindOfCardLooksUpItsOwnIcon) {
   for (const Case& c : cases) {
     c.ask();
     settle();
-    const QRgb expected = c.color ? c.color->rgb() : centre(IconCache::fallbackIcon(48));
-    EXPECT_EQ(centre(c.ask()), expected) << c.what;
+    const auto icon = c.ask();
+    EXPECT_EQ(icon ? std::optional(centre(*icon)) : std::nullopt, c.centre) << c.what;
   }
+}
+
+// A wide icon would overflow a square tile drawn at its width, or look squashed stretched into it.
+TEST_F(IconCacheTest, AnIconOfAnyShapeComesSquareAndWhole) {
+  platform.icons.iconSize = QSize(300, 100);
+  platform.icons.windowColors[60] = Qt::red;
+  cache.applicationIcon(application(60), 48);
+  settle();
+  const QImage icon = cache.applicationIcon(application(60), 48).toImage();
+  EXPECT_EQ(icon.size(), QSize(48, 48));
+  EXPECT_EQ(icon.pixel(24, 24), QColor(Qt::red).rgb());
+  EXPECT_EQ(icon.pixel(1, 24), QColor(Qt::red).rgb());  // as wide as the square
+  EXPECT_EQ(qAlpha(icon.pixel(24, 4)), 0);              // clear above and below
+  EXPECT_EQ(qAlpha(icon.pixel(24, 43)), 0);
 }
 
 TEST_F(IconCacheTest, AFileIsLookedUpAgainOnlyOnceItChanged) {
   const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
   const QString entry = touch("player.desktop", before);
   platform.icons.entryColors[entry] = Qt::red;
-  const auto ask = [&] { return cache.applicationIcon(application(30, entry.toStdString()), 32); };
+  const auto ask = [&] { return cache.applicationIcon(application(30, entry), 32); };
   ask();
   settle();
 

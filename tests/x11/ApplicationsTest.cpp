@@ -30,9 +30,9 @@ class ApplicationsTest : public ::testing::Test {
   }
 
   std::vector<Application> group(const std::vector<ClientWindow>& clients) {
-    return groupApplications(clients, {atoms, "here", kOwnPid, entries, [](Pid pid) {
-                                         return std::optional(Date(std::chrono::seconds(pid)));
-                                       }});
+    return groupApplications(clients, {atoms, "here", kOwnPid, entries,
+                                       [](Pid pid) { return std::optional(Date(std::chrono::seconds(pid))); },
+                                       [](Pid) { return std::optional<std::string>(); }});
   }
 
   static constexpr Pid kOwnPid = 999;

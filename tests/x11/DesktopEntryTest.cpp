@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -128,6 +129,11 @@ class DesktopEntriesTest : public ::testing::Test {
     write(system, "link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
     write(system, "files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nExec=true\n");
     write(system, "gtk-app.desktop", "[Desktop Entry]\nType=Application\nName=Gtk\nExec=true\n");
+    write(system, "term2.desktop",
+          "[Desktop Entry]\nType=Application\nName=Term2\nExec=true\nStartupWMClass=myterm\n");
+    // Found by the program their processes run.
+    write(system, "viewer.desktop", "[Desktop Entry]\nType=Application\nName=Viewer\nExec=cat %f\n");
+    write(system, "shell.desktop", "[Desktop Entry]\nType=Application\nName=Shell\nExec=sh\nTerminal=true\n");
     // What the desktop's rules leave out, and what they keep.
     write(system, "gone.desktop",
           "[Desktop Entry]\nType=Application\nName=Gone\nExec=not-installed-program\n");
@@ -153,6 +159,16 @@ class DesktopEntriesTest : public ::testing::Test {
   std::unique_ptr<DesktopEntries> entries;
 };
 
+// The canonical path of an installed program, as /proc gives a process's executable.
+QString installed(const QString& program) {
+  return QFileInfo(QStandardPaths::findExecutable(program)).canonicalFilePath();
+}
+
+WindowIdentity runs(QString instance, QString windowClass, const QString& program) {
+  return {std::move(instance), std::move(windowClass), "",
+          [program] { return std::optional(installed(program)); }};
+}
+
 TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
   struct Case {
     WindowIdentity window;
@@ -160,6 +176,12 @@ TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
   };
   const Case cases[] = {
       {{"xterm", "XTerm", ""}, "debian-xterm"},          // StartupWMClass
+      {{"myterm", "Terminal", ""}, "term2"},             // StartupWMClass equal to the instance
+      {{"XTerm", "myterm", ""}, "term2"},                // the class before the instance
+      {runs("cat", "Cat", "cat"), "viewer"},             // the program of Exec
+      {runs("xterm", "XTerm", "cat"), "debian-xterm"},   // the window's class before the program
+      {runs("sh", "Sh", "sh"), std::nullopt},            // run in a terminal: the terminal's window
+      {runs("unknown", "Unknown", "ls"), std::nullopt},  // no entry runs it
       {{"gimp-2.10", "Gimp", ""}, "gimp"},               // id equal to the class, ignoring case
       {{"konsole", "konsole", ""}, std::nullopt},        // a subfolder's id is "kde-konsole"
       {{"editor", "Editor", ""}, "org.example.Editor"},  // last part of a reverse-domain id
