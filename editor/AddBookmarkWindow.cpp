@@ -59,7 +59,10 @@ void AddBookmarkWindow::openColorPicker() {
     return;
   }
   auto* picker = new ColorPickerWindow(model_, application_, this);
-  picker->move(frameGeometry().topLeft() + ColorPickerWindow::kOffset);
+  // The picker has no frame before it is shown: the editor's tells how much the window manager adds.
+  const QSize decorations = frameGeometry().size() - size();
+  const QRect screenArea = screen() ? screen()->availableGeometry() : frameGeometry();
+  picker->move(ColorPickerWindow::besideEditor(frameGeometry(), picker->size() + decorations, screenArea));
   picker->show();
   picker->raise();
   picker->activateWindow();

@@ -6,8 +6,8 @@
 #include <QPainterPath>
 
 #include "editor/EditorLook.h"
-#include "editor/GraphemeLimit.h"
 #include "editor/LimitedField.h"
+#include "model/GraphemeLimit.h"
 #include "panel/IconCache.h"
 #include "panel/Shapes.h"
 #include "uikit/HexColor.h"
@@ -61,7 +61,8 @@ class ColorButton : public QAbstractButton {
     painter.drawEllipse(circle);
     QConicalGradient wheel(circle.center(), 0);
     const char* stops[] = {"#00E0FF", "#FF0000", "#FFD600", "#13F200", "#00D957"};
-    for (int i = 0; i < 5; ++i) wheel.setColorAt(i / 4.0, kit::toQColor(kit::hexColor(stops[i])));
+    // Qt's conical gradient turns counter-clockwise; the wheel's colours follow each other clockwise.
+    for (int i = 0; i < 5; ++i) wheel.setColorAt(1 - i / 4.0, kit::toQColor(kit::hexColor(stops[i])));
     painter.setBrush(wheel);
     painter.drawEllipse(QRectF(circle.center() - QPointF(9, 9), QSizeF(18, 18)));
   }
@@ -94,6 +95,7 @@ BookmarkPreview::BookmarkPreview(AddBookmarkStateModel& model, std::function<voi
                 kit::toQColor(kit::withOpacity(kit::hexColor(editorlook::kGray50), 0.5)));
   name_->setPalette(gray);
   name_->setGeometry((kWidth - 96) / 2, kNameTop, 96, kNameHeight - 3);
+  name_->selectsAllOnClick = [this] { return model_.nameIsProposed(); };
 
   // The button's top-right corner sits 8 right of and 8 above the tile's.
   colorButton_->move(static_cast<int>(kTileRect.right() + 8 - 33), static_cast<int>(kTileRect.top() - 8 - 1));

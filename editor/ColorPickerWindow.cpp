@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iostream>
 
 #include "editor/CustomColorPicker.h"
@@ -25,6 +26,22 @@ ColorPickerWindow::ColorPickerWindow(AddBookmarkStateModel& model, ApplicationSt
   layout->addWidget(picker_);
   setFixedSize(240, 337);
   model_.colorWindow = this;
+}
+
+QPoint ColorPickerWindow::besideEditor(const QRect& editorFrame, const QSize& pickerFrame,
+                                       const QRect& screen) {
+  const int roomRight = screen.right() - editorFrame.right() - kGap;
+  const int roomLeft = editorFrame.left() - screen.left() - kGap;
+  int x = 0;
+  if (roomRight >= pickerFrame.width()) {
+    x = editorFrame.right() + 1 + kGap;
+  } else if (roomLeft >= pickerFrame.width()) {
+    x = editorFrame.left() - kGap - pickerFrame.width();
+  } else {
+    x = roomRight >= roomLeft ? screen.right() + 1 - pickerFrame.width() : screen.left();
+  }
+  const int lowest = std::max(screen.top(), screen.bottom() + 1 - pickerFrame.height());
+  return {x, std::clamp(editorFrame.top(), screen.top(), lowest)};
 }
 
 ColorPickerWindow::~ColorPickerWindow() {

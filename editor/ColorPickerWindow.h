@@ -14,8 +14,14 @@ class CustomColorPicker;
 // it by its close box, "Cancel" or with the editor reverts the working colour, "Done" commits first.
 class ColorPickerWindow : public QWidget, public ColorWindow {
  public:
-  // Placed at (343, 5) from the editor frame's top-left corner.
-  static constexpr QPoint kOffset{343, 5};
+  // The space between the editor's frame and the picker's.
+  static constexpr int kGap = 8;
+
+  // Where the picker's frame goes: beside the editor's frame, top edges level, on the right when the
+  // screen has room there, else on the left; when neither side has room, against the screen's edge on
+  // the roomier side. Never over the editor's title bar while there is room, whichever side the window
+  // manager puts its buttons on.
+  static QPoint besideEditor(const QRect& editorFrame, const QSize& pickerFrame, const QRect& screen);
 
   ColorPickerWindow(AddBookmarkStateModel& model, ApplicationStateModel& application, QWidget* editorWindow);
   ~ColorPickerWindow() override;

@@ -60,14 +60,20 @@ void CustomSlider::mousePressEvent(QMouseEvent* event) {
   const double x = localX(event->position().x());
   const double knobEdge = ratio_ * (width() - length_);
   // A press on the track outside the knob starts nothing: the knob never jumps to the pointer.
-  if (x >= knobEdge && x <= knobEdge + length_)
+  if (x >= knobEdge && x <= knobEdge + length_) {
     startX_ = colormath::sliderGrabOffset(x, ratio_, width(), length_);
+    pressX_ = x;
+  }
 }
 
 void CustomSlider::mouseMoveEvent(QMouseEvent* event) {
   if (!startX_) return;
-  const auto drag =
-      colormath::sliderDragStep(localX(event->position().x()), *startX_, width(), length_, upper_, step_);
+  const double x = localX(event->position().x());
+  // Until the pointer leaves the point it pressed, the value stays as it was: snapping it to the step
+  // would move a value set from a colour (0.537) on a mere press.
+  if (pressX_ && x == *pressX_) return;
+  pressX_.reset();
+  const auto drag = colormath::sliderDragStep(x, *startX_, width(), length_, upper_, step_);
   startX_ = drag.startX;
   ratio_ = drag.ratio;
   value_ = drag.value;
@@ -77,6 +83,7 @@ void CustomSlider::mouseMoveEvent(QMouseEvent* event) {
 
 void CustomSlider::mouseReleaseEvent(QMouseEvent*) {
   startX_.reset();
+  pressX_.reset();
 }
 
 }  // namespace hv

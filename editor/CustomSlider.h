@@ -48,6 +48,8 @@ class CustomSlider : public QWidget {
   double value_ = 0;
   double ratio_ = 0;
   std::optional<double> startX_;
+  // Where the press on the knob was, until the pointer first moves away from it.
+  std::optional<double> pressX_;
   Hsb color_;
 };
 

@@ -60,6 +60,8 @@ void QtFileChooser::chooseAppFileOrFolder(std::function<void(std::optional<QStri
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setSidebarUrls(sidebar());
+  // Not the program's working folder (often its build tree): the user's own files.
+  dialog->setDirectory(QDir::homePath());
   QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
     if (result == QDialog::Accepted && !dialog->chosen.isEmpty()) {
       done(dialog->chosen);

@@ -85,6 +85,16 @@ ChosenItem classifyChosenPath(const QString& path, const Workspace& workspace) {
 AddBookmarkStateModel::AddBookmarkStateModel(const Color& color, SwitcherModel& switcherModel)
     : bookmarkColor(*this, color), bookmarTempColor(*this, color), switcherModel_(switcherModel) {}
 
+void AddBookmarkStateModel::keepWithin(Published<std::string>& field, QString (*limit)(const QString&)) {
+  const QString text = QString::fromStdString(field());
+  const QString kept = limit(text);
+  if (kept != text) field = kept.toStdString();
+}
+
+bool AddBookmarkStateModel::nameIsProposed() const {
+  return proposedName_ && *proposedName_ == editBookmarkText();
+}
+
 bool AddBookmarkStateModel::isValidLink(std::string_view text) {
   return linkProblem(text).empty();
 }
@@ -100,9 +110,11 @@ void AddBookmarkStateModel::refreshFromSelection() {
     addBtnIsDisabled = true;
     isDisabledLinkField = false;
     btnSelectAppIsDisabled = false;
+    proposedName_.reset();
     return;
   }
   editBookmarkText = target->displayName;
+  proposedName_ = editBookmarkText();
   if (target->type == BookmarkType::LinkType) {
     btnSelectAppIsDisabled = true;
     urlLink = target->link.value_or(std::string());
@@ -167,6 +179,8 @@ void AddBookmarkStateModel::prepareForEdit(const BookmarkPtr& bookmark) {
   btnSelectAppIsDisabled = false;
   isDisabledLinkField = false;
   selectedBookmark = bookmark;
+  // The stored name is the user's own.
+  proposedName_.reset();
   tempEditBookmark = bookmark ? bookmark->copy() : nullptr;
   resetBookmarkUUID = bookmark ? std::optional(bookmark->uid) : std::nullopt;
   if (bookmark && bookmark->color) {

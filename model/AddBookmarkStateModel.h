@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/Bookmark.h"
+#include "model/GraphemeLimit.h"
 #include "platform/Published.h"
 
 namespace hv {
@@ -44,8 +45,12 @@ class AddBookmarkStateModel : public ObservableObject {
                                           [this](const BookmarkPtr&) { refreshFromSelection(); }};
   BookmarkPtr tempEditBookmark;
   Published<std::string> urlLink{*this, {}, [this](const std::string&) { validateLink(); }};
-  Published<std::string> editBookmarkText{*this, {}};
-  Published<std::string> editBookmarkShortSymbol{*this, {}};
+  // The name and the symbol hold at most 13 and 2 characters as the user sees them, whatever stores
+  // them: a longer value is cut right after it is stored.
+  Published<std::string> editBookmarkText{
+      *this, {}, [this](const std::string&) { keepWithin(editBookmarkText, graphemes::limitName); }};
+  Published<std::string> editBookmarkShortSymbol{
+      *this, {}, [this](const std::string&) { keepWithin(editBookmarkShortSymbol, graphemes::limitSymbol); }};
   Published<Color> bookmarkColor;
   Published<Color> bookmarTempColor;
   Published<bool> isCreate{*this, true};
@@ -86,15 +91,22 @@ class AddBookmarkStateModel : public ObservableObject {
 
   void setFileChooser(FileChooser* chooser) { fileChooser_ = chooser; }
 
+  // The name is still the one the program gave the target (the item's own name, "Bookmark" for a link),
+  // not one the user typed or saved.
+  bool nameIsProposed() const;
+
   static bool isValidLink(std::string_view text);
 
  private:
   void refreshFromSelection();
   void validateLink();
+  static void keepWithin(Published<std::string>& field, QString (*limit)(const QString&));
   bool replaceOrAppend(const BookmarkPtr& bookmark);
 
   SwitcherModel& switcherModel_;
   FileChooser* fileChooser_ = nullptr;
+  // The name the program gave the current target; none for a bookmark loaded for editing.
+  std::optional<std::string> proposedName_;
   // Counts the preparations and closings, so that a late answer of the chooser is recognised.
   std::uint64_t generation_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "platform/DesktopIcons.h"
 #include "platform/Platform.h"
 #include "uikit/Images.h"
@@ -16,17 +18,60 @@ qreal devicePixelRatio() {
   return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
-// Square, whatever the source's shape: an icon that is not square is centred in it.
-QPixmap scaledTo(const QImage& image, int size) {
-  const qreal ratio = devicePixelRatio();
-  const int pixels = qRound(size * ratio);
-  const QImage scaled = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  QImage square(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+// How much of its square an icon's drawing may cover, as desktops' icon grids have it. An icon drawn to
+// the edges of its picture (the bitmaps of old programs, some scalable icons) is brought in to this, so
+// that it stays inside the rounded shape of its tile and of the selection, at the size of the others;
+// an icon with margins of its own keeps them.
+constexpr double kIconBody = 0.8;
+// Pixels this faint (a shadow's edge) do not count as drawn.
+constexpr int kFaint = 32;
+
+// The part of the picture that shows; empty when none does.
+QRect drawnPart(const QImage& picture) {
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  int left = argb.width(), top = argb.height(), right = -1, bottom = -1;
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      if (qAlpha(line[x]) <= kFaint) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The icon on a square of `side` pixels, whatever the shape of its picture: centred at its largest, or,
+// where its drawing would pass the icon's body, with the drawing fitted to the body and centred. None
+// when nothing of it shows.
+std::optional<QImage> framed(const QImage& picture, int side) {
+  const QRect drawn = drawnPart(picture);
+  if (drawn.isEmpty()) return std::nullopt;
+  double scale = double(side) / std::max(picture.width(), picture.height());
+  QPointF centre = QRectF(picture.rect()).center();
+  const double body = kIconBody * side;
+  if (std::max(drawn.width(), drawn.height()) * scale > body) {
+    scale = body / std::max(drawn.width(), drawn.height());
+    centre = QRectF(drawn).center();
+  }
+  const QImage scaled = picture.scaled(std::max(1, qRound(picture.width() * scale)),
+                                       std::max(1, qRound(picture.height() * scale)), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
+  QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
   square.fill(Qt::transparent);
   QPainter painter(&square);
-  painter.drawImage((pixels - scaled.width()) / 2, (pixels - scaled.height()) / 2, scaled);
+  painter.drawImage(QPointF(side / 2.0, side / 2.0) - centre * scale, scaled);
   painter.end();
-  QPixmap pixmap = QPixmap::fromImage(std::move(square));
+  return square;
+}
+
+QPixmap scaledTo(const QImage& square, int size) {
+  const qreal ratio = devicePixelRatio();
+  const int pixels = qRound(size * ratio);
+  QPixmap pixmap =
+      QPixmap::fromImage(square.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   pixmap.setDevicePixelRatio(ratio);
   return pixmap;
 }
@@ -117,6 +162,7 @@ void IconCache::refresh(const QString& key, Entry& entry, const QString& file, L
     }
     const bool unchanged = known && modified == known;
     std::optional<QImage> image = unchanged ? std::nullopt : lookup();
+    if (image) image = framed(*image, kLookupSize);
     main.async([key, modified, unchanged, image = std::move(image), alive] {
       if (const auto self = alive.lock()) (*self)->finish(key, modified, unchanged, image);
     });

@@ -19,7 +19,8 @@ namespace hv {
 // The icons of the panel's cards and of the bookmark editor: one look-up, so that a bookmark shows the
 // same icon everywhere. Every call answers at once, with what is known; `iconsChanged` tells the views to
 // ask again once a looked-up icon has arrived. Each icon comes square, at the size asked for, whatever the
-// shape of its source (centred, never stretched), so that it always fits its tile.
+// shape of its source (centred, never stretched), and what it draws covers at most the middle 80 % of that
+// square, as on desktops' icon grids, so that it stays inside its tile's rounded shape.
 //
 // Look-ups run on the background queue (icon themes, desktop entries, the MIME associations and a file
 // on a slow mount never hold up a showing). A known icon is kept per path and looked up again when the

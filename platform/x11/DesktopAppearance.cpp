@@ -7,6 +7,8 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include "platform/x11/SessionBus.h"
+
 namespace hv::x11 {
 namespace {
 
@@ -42,6 +44,7 @@ DesktopAppearance::DesktopAppearance(std::unique_ptr<X11Connection> xsettingsCon
 }
 
 void DesktopAppearance::followPortal() {
+  if (!sessionBusExists()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (bus.isConnected()) {
     bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,

@@ -1,7 +1,8 @@
 #include "platform/x11/LauncherBadges.h"
 
 #include <QDBusConnection>
-#include <QFileInfo>
+
+#include "platform/x11/SessionBus.h"
 
 namespace hv::x11 {
 namespace {
@@ -13,11 +14,7 @@ constexpr qsizetype kMaxIdLength = 255;
 }  // namespace
 
 LauncherBadges::LauncherBadges() {
-  // Only a bus that is there: asking for the session bus without one may start a bus daemon of its own.
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
-      (runtime.isEmpty() || !QFileInfo::exists(runtime + "/bus")))
-    return;
+  if (!sessionBusExists()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),

@@ -2,8 +2,10 @@
 // and Escape going down and up through XTEST, with pauses around the program's own times (quick taps under
 // the 40 ms pass, releases at the 40 and 200 ms passes, holds past the 250 ms repeat delay), releases in
 // any order, and releases that another client's keyboard grab takes away from the program. After each
-// sequence the desktop must be at rest, and the next Super+Tab must still switch. The seeds differ from
-// run to run; HV_STRESS_SEED=<n> replays from the sequence that failed.
+// sequence the desktop must be at rest, and the next Super+Tab must still switch. Every run plays the same
+// seeds; HV_STRESS_SEED=<n> plays the sequences from seed n instead (to replay a failure, or for a soak run
+// with new seeds outside CI).
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -133,8 +135,9 @@ TEST_F(ProgramStressTest, EveryRandomSequenceOfKeysEndsAtRest) {
   ASSERT_TRUE(activate(b));
   start();
 
-  const char* fixed = std::getenv("HV_STRESS_SEED");
-  const unsigned first = fixed ? unsigned(std::stoul(fixed)) : std::random_device()();
+  constexpr unsigned kFirstSeed = 1;
+  const char* chosen = std::getenv("HV_STRESS_SEED");
+  const unsigned first = chosen ? unsigned(std::strtoul(chosen, nullptr, 10)) : kFirstSeed;
   for (unsigned seed = first; seed != first + kSequences; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (HV_STRESS_SEED=" + std::to_string(seed) +
                  " replays from here)");

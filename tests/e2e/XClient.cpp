@@ -214,6 +214,10 @@ int XClient::poll() {
         // Whatever had the focus loses the keyboard to a grab: the focus moves to the grab window.
         const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
         if (focus->mode == XCB_NOTIFY_MODE_GRAB) ++keyboardGrabs_;
+        const auto gains = focusGains_.find(focus->event);
+        if ((event->response_type & 0x7f) == XCB_FOCUS_IN && gains != focusGains_.end() &&
+            focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB)
+          ++gains->second;
         break;
       }
       default:
@@ -237,6 +241,19 @@ void XClient::clear() {
   maps_.clear();
   activeChanges_.clear();
   keyboardGrabs_ = 0;
+  for (auto& [window, gains] : focusGains_) gains = 0;
+}
+
+void XClient::watchFocus(xcb_window_t window) {
+  const std::uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+  xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
+  focusGains_.emplace(window, 0);
+  std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+int XClient::focusGains(xcb_window_t window) const {
+  const auto gains = focusGains_.find(window);
+  return gains == focusGains_.end() ? 0 : gains->second;
 }
 
 bool XClient::wasMapped(xcb_window_t window) const {

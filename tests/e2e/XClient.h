@@ -77,6 +77,10 @@ class XClient {
   bool wasMapped(xcb_window_t window) const;
   const std::vector<std::chrono::steady_clock::time_point>& activeChanges() const { return activeChanges_; }
   int keyboardGrabs() const { return keyboardGrabs_; }
+  // From now on also records each time `window` is given the input focus (a window manager activating
+  // it), from the server's own events: none is lost, and they come in the order the focus moved.
+  void watchFocus(xcb_window_t window);
+  int focusGains(xcb_window_t window) const;
 
  private:
   xcb_atom_t atom(const char* name) const;
@@ -90,6 +94,7 @@ class XClient {
   std::vector<MapEvent> maps_;
   std::vector<std::chrono::steady_clock::time_point> activeChanges_;
   int keyboardGrabs_ = 0;
+  std::map<xcb_window_t, int> focusGains_;
 };
 
 }  // namespace hv::e2e

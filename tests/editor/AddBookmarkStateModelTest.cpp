@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <unistd.h>
 
@@ -387,6 +388,36 @@ TEST_F(ChosenPathTest, AChoiceTakesTheTargetUidAndALateAnswerIsDropped) {
   editor().prepareForCreate();
   chooser.answer(dir.filePath("Photos.2024"));
   EXPECT_EQ(editor().selectedBookmark(), nullptr);
+}
+
+TEST_F(ChosenPathTest, NameAndSymbolStayWithinTheirLimitsWhateverStoresThem) {
+  QDir(dir.path()).mkdir("A folder with a long name");
+  editor().prepareForCreate();
+  editor().chooseFile();
+  chooser.answer(dir.filePath("Photos.2024"));
+  EXPECT_EQ(editor().editBookmarkText(), "Photos");
+  EXPECT_TRUE(editor().nameIsProposed());
+  editor().chooseFile();  // a second Browse, with the form already showing
+  chooser.answer(dir.filePath("A folder with a long name"));
+  EXPECT_EQ(editor().editBookmarkText(), "A folder with");
+  EXPECT_TRUE(editor().nameIsProposed());
+  editor().editBookmarkText = "Typed";
+  EXPECT_FALSE(editor().nameIsProposed());
+
+  // A stored record longer than the form takes (a hand-edited settings file).
+  const auto stored = Bookmark::make(QUuid::createUuid().toString().toStdString(), BookmarkType::FolderType,
+                                     "Holiday photos 2024", QUrl::fromLocalFile(dir.path()), "ABC");
+  editor().prepareForEdit(stored);
+  EXPECT_EQ(editor().editBookmarkText(), "Holiday photo");
+  EXPECT_EQ(editor().editBookmarkShortSymbol(), "AB");
+  EXPECT_FALSE(editor().nameIsProposed()) << "a saved name is the user's own";
+
+  editor().prepareForCreate();
+  editor().urlLink = "example.com";
+  EXPECT_EQ(editor().editBookmarkText(), "Bookmark");
+  EXPECT_TRUE(editor().nameIsProposed());
+  editor().editBookmarkShortSymbol = "xyz";
+  EXPECT_EQ(editor().editBookmarkShortSymbol(), "xy");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/ColorMath.h"
-#include "editor/GraphemeLimit.h"
+#include "model/GraphemeLimit.h"
 
 namespace hv {
 namespace {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "editor/CustomColorPicker.h"
 #include "editor/CustomSlider.h"
 #include "editor/LimitedField.h"
+#include "editor/QtFileChooser.h"
 #include "model/BookmarkCore.h"
 #include "model/WindowsCore.h"
 #include "panel/BookmarkCard.h"
@@ -149,6 +152,53 @@ TEST_F(EditorWidgetTest, NameAndSymbolAreCutInCharactersAsTheUserEdits) {
   EXPECT_EQ(name.cursorPosition(), 3);
 }
 
+TEST_F(EditorWidgetTest, TheEditorOpensWithNothingFocused) {
+  // A link with no symbol yet: a focused centred field would hide its "Aa".
+  edit(Bookmark::make(BookmarkType::LinkType, "Docs", "docs.example.org", "", Color{0, 0, 1, 1}));
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  EXPECT_TRUE(view().preview().symbolField().isVisible());
+}
+
+TEST_F(EditorWidgetTest, AChosenNameShowsFromItsStartAndAClickSelectsItWhole) {
+  QTemporaryDir home;
+  QDir(home.path()).mkdir("Downloads");
+  open();
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  LimitedField& name = view().preview().nameField();
+  editor().takeChosenPath(home.filePath("Downloads"));
+  settle();
+  ASSERT_EQ(name.text(), "Downloads");
+  EXPECT_EQ(name.cursorPosition(), 0) << "the start shows, not \"ownloads\"";
+
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  EXPECT_EQ(name.selectedText(), "Downloads");
+  EXPECT_EQ(name.cursorPosition(), 0);
+  QTest::keyClicks(&name, "My downloads!");
+  EXPECT_EQ(editor().editBookmarkText(), "My downloads!");
+  name.clearFocus();
+  EXPECT_EQ(name.cursorPosition(), 0) << "out of focus the start shows again";
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  EXPECT_TRUE(name.selectedText().isEmpty()) << "a name the user typed is edited in place";
+
+  // The "Bookmark" a link gets is replaced, not typed into.
+  editor().reset();
+  typeLink("example.com");
+  name.clearFocus();
+  QTest::mouseClick(&name, Qt::LeftButton, {}, name.rect().center());
+  QTest::keyClicks(&name, "Example");
+  EXPECT_EQ(editor().editBookmarkText(), "Example");
+
+  // A saved name is the user's own.
+  window()->close();
+  edit(Bookmark::make(BookmarkType::LinkType, "Docs", "docs.example.org", "Do", Color{0, 0, 1, 1}));
+  QTest::mouseClick(&view().preview().nameField(), Qt::LeftButton, {},
+                    view().preview().nameField().rect().center());
+  EXPECT_TRUE(view().preview().nameField().selectedText().isEmpty());
+}
+
 TEST_F(EditorWidgetTest, EscapeCases) {
   // Creating: closes without a target, not with one.
   open();
@@ -184,12 +234,16 @@ TEST_F(EditorWidgetTest, PickerDragRevertCommitAndOnePickerAtATime) {
   open();
   typeLink("example.com");
   const Color committed = editor().bookmarkColor();
+  window()->move(window()->screen()->availableGeometry().topLeft());
+  settle();
   QTest::mouseClick(&view().preview().colorButton(), Qt::LeftButton);
   settle();
   ColorPickerWindow* first = picker();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->size(), QSize(240, 337));
-  EXPECT_EQ(first->pos(), window()->frameGeometry().topLeft() + ColorPickerWindow::kOffset);
+  EXPECT_EQ(first->frameGeometry().left(), window()->frameGeometry().right() + 1 + ColorPickerWindow::kGap)
+      << "beside the editor, clear of its title bar";
+  EXPECT_EQ(first->frameGeometry().top(), window()->frameGeometry().top());
   QTest::mouseClick(&view().preview().colorButton(), Qt::LeftButton);
   settle();
   EXPECT_EQ(picker(), first) << "a second click raises the same picker";
@@ -224,6 +278,30 @@ TEST_F(EditorWidgetTest, PickerDragRevertCommitAndOnePickerAtATime) {
   EXPECT_EQ(editor().colorWindow(), nullptr);
 }
 
+TEST(ColorPickerPlacementTest, BesideTheEditorOnTheSideWithRoom) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QSize picker(242, 367);
+  struct Case {
+    const char* what;
+    QRect editor;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"centred: right", QRect(693, 305, 536, 470), QPoint(1229 + 8, 305)},
+      {"near the right edge: left", QRect(1380, 100, 536, 470), QPoint(1380 - 8 - 242, 100)},
+      {"just room on the right", QRect(1920 - 536 - 8 - 242, 0, 536, 470), QPoint(1920 - 242, 0)},
+      {"low on the screen: lifted", QRect(100, 900, 536, 470), QPoint(644, 1080 - 367)},
+      {"no room either side: the roomier one", QRect(-20, 0, 1900, 470), QPoint(1920 - 242, 0)},
+  };
+  for (const Case& c : cases) {
+    const QPoint at = ColorPickerWindow::besideEditor(c.editor, picker, screen);
+    EXPECT_EQ(at, c.expected) << c.what;
+    EXPECT_TRUE(screen.contains(QRect(at, picker))) << c.what;
+  }
+  EXPECT_EQ(ColorPickerWindow::besideEditor(QRect(200, 0, 1700, 470), picker, screen), QPoint(0, 0))
+      << "more room on the left";
+}
+
 TEST_F(EditorWidgetTest, SliderAtTheBlackEndKeepsHueAndSaturation) {
   open();
   typeLink("example.com");
@@ -247,6 +325,50 @@ TEST_F(EditorWidgetTest, SliderAtTheBlackEndKeepsHueAndSaturation) {
   const Hsb back = hsbComponents(editor().bookmarTempColor());
   EXPECT_GT(back.brightness, 0.3);
   EXPECT_NEAR(back.hue, 0.6111, 1e-3) << "the same hue brightens again";
+}
+
+TEST_F(EditorWidgetTest, APressOnTheKnobLeavesTheValue) {
+  open();
+  typeLink("example.com");
+  // A brightness between two steps of the slider.
+  const Color committed = colorFromHsb({0.6, 0.5, 0.537, 1});
+  editor().bookmarkColor = committed;
+  editor().bookmarTempColor = committed;
+  window()->openColorPicker();
+  settle();
+  CustomSlider& slider = picker()->picker().slider();
+  const QPoint knob(static_cast<int>(slider.width() - 8 - slider.ratio() * (slider.width() - 16)), 8);
+  QTest::mousePress(&slider, Qt::LeftButton, {}, knob);
+  QTest::mouseMove(&slider, knob);
+  QTest::mouseRelease(&slider, Qt::LeftButton, {}, knob);
+  EXPECT_EQ(slider.value(), 0.537);
+  EXPECT_EQ(editor().bookmarTempColor(), committed);
+}
+
+TEST_F(EditorWidgetTest, TheColourButtonsWheelRunsClockwise) {
+  open();
+  typeLink("example.com");
+  const QImage button = view().preview().colorButton().grab().toImage();
+  const QPoint centre(button.width() / 2, button.height() / 2);
+  // A quarter turn clockwise from the right (straight down) is the second colour, red; three quarters
+  // (straight up) the fourth, green.
+  const QColor down = button.pixelColor(centre + QPoint(0, 6));
+  const QColor up = button.pixelColor(centre - QPoint(0, 6));
+  EXPECT_GT(down.red(), 200);
+  EXPECT_LT(down.green(), 120);
+  EXPECT_GT(up.green(), 200);
+  EXPECT_LT(up.red(), 120);
+}
+
+TEST_F(EditorWidgetTest, TheOpenDialogStartsInTheHomeFolder) {
+  QWidget parent;
+  QtFileChooser chooser(&parent);
+  chooser.chooseAppFileOrFolder([](std::optional<QString>) {});
+  auto* dialog = parent.findChild<QFileDialog*>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->directory().absolutePath().toStdString(),
+            QDir(QDir::homePath()).absolutePath().toStdString());
+  EXPECT_NE(QDir::currentPath(), QDir::homePath()) << "the case shows nothing when both are one";
 }
 
 TEST_F(EditorWidgetTest, TheEditorGoesWithItsPickerAndNothingDangles) {

@@ -39,6 +39,8 @@ QPalette darkPalette() {
 int run(const QString& folder) {
   fake::FakePlatform fake;
   fake.workspace.defaultApplications[QStringLiteral("txt")] = QUrl::fromLocalFile("/apps/editor.desktop");
+  fake.icons.entryColors = {{"/usr/share/applications/xterm.desktop", QColor(0x3c, 0x3c, 0x3c)},
+                            {"/apps/editor.desktop", QColor(0x2e, 0x7d, 0xd2)}};
   Models::resetShared();
   Models& models = Models::shared();
   AddBookmarkStateModel& editor = models.addBookmarkStateModel;
@@ -46,6 +48,10 @@ int run(const QString& folder) {
   QDir().mkpath(folder);
   int written = 0;
   auto save = [&](QWidget& widget, const QString& name) {
+    settle();
+    // The icons, looked up off the main thread, arrive.
+    fake.background.runAll();
+    fake.mainQueue.runPending();
     settle();
     const QString path = folder + "/" + name + ".png";
     if (widget.grab().save(path)) ++written;
@@ -69,6 +75,12 @@ int run(const QString& folder) {
        [&] {
          editor.prepareForEdit(Bookmark::make(Bookmark::newUid(), BookmarkType::FolderType, "Projects",
                                               QUrl::fromLocalFile("/home/user/Projects"), std::string("Pr")));
+       }},
+      {"chosen-folder",
+       [&] {
+         editor.prepareForCreate();
+         editor.selectedBookmark = Bookmark::make(BookmarkType::FolderType, "Downloads",
+                                                  QUrl::fromLocalFile("/home/user/Downloads"));
        }},
       {"link",
        [&] {

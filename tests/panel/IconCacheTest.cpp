@@ -131,18 +131,21 @@ TEST_F(IconCacheTest, EachKindOfCardLooksUpItsOwnIcon) {
   }
 }
 
-// A wide icon would overflow a square tile drawn at its width, or look squashed stretched into it.
-TEST_F(IconCacheTest, AnIconOfAnyShapeComesSquareAndWhole) {
+// A wide icon would overflow a square tile drawn at its width, or look squashed stretched into it; one
+// drawn to its edges would poke out of the tile's rounded corners.
+TEST_F(IconCacheTest, AnIconOfAnyShapeComesSquareWithinTheIconsBody) {
   platform.icons.iconSize = QSize(300, 100);
   platform.icons.windowColors[60] = Qt::red;
-  cache.applicationIcon(application(60), 48);
+  cache.applicationIcon(application(60), 50);
   settle();
-  const QImage icon = cache.applicationIcon(application(60), 48).toImage();
-  EXPECT_EQ(icon.size(), QSize(48, 48));
-  EXPECT_EQ(icon.pixel(24, 24), QColor(Qt::red).rgb());
-  EXPECT_EQ(icon.pixel(1, 24), QColor(Qt::red).rgb());  // as wide as the square
-  EXPECT_EQ(qAlpha(icon.pixel(24, 4)), 0);              // clear above and below
-  EXPECT_EQ(qAlpha(icon.pixel(24, 43)), 0);
+  const QImage icon = cache.applicationIcon(application(60), 50).toImage();
+  EXPECT_EQ(icon.size(), QSize(50, 50));
+  // Drawn 40 x 13.3 in the middle (the body is 80 % of the side), clear around.
+  const QRgb red = QColor(Qt::red).rgb();
+  for (const QPoint drawn : {QPoint(25, 25), QPoint(6, 25), QPoint(43, 25), QPoint(25, 20), QPoint(25, 30)})
+    EXPECT_EQ(icon.pixel(drawn), red) << drawn.x() << "," << drawn.y();
+  for (const QPoint clear : {QPoint(3, 25), QPoint(46, 25), QPoint(25, 17), QPoint(25, 33)})
+    EXPECT_EQ(qAlpha(icon.pixel(clear)), 0) << clear.x() << "," << clear.y();
 }
 
 TEST_F(IconCacheTest, AFileIsLookedUpAgainOnlyOnceItChanged) {

@@ -74,8 +74,8 @@ TEST_F(SearchWindowTest, FadesOverTheGivenTimeAndANewFadeReplacesTheRunningOne) 
   window.animateAlpha(0, Duration(140), [&] { fadedOut = true; });
   bool fadedInAgain = false;
   window.animateAlpha(1, Duration(140), [&] { fadedInAgain = true; });
+  // The fade-out began first and lasts as long, so it would have ended by now had it still run.
   EXPECT_TRUE(QTest::qWaitFor([&] { return fadedInAgain; }, 2000));
-  QTest::qWait(50);
   EXPECT_FALSE(fadedOut) << "the replaced fade-out never orders the panel out";
   EXPECT_EQ(window.alpha(), 1);
 }
@@ -104,7 +104,11 @@ TEST_F(SearchWindowTest, AClosedPanelIsNeverShownAgain) {
   window.makeKey();
   bool completed = false;
   window.animateAlpha(1, Duration(0), [&] { completed = true; });
-  QTest::qWait(20);
+  // The same fade on an open panel, begun after it, has ended: the closed one's would have too.
+  SearchWindow open(screen);
+  bool openCompleted = false;
+  open.animateAlpha(1, Duration(0), [&] { openCompleted = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return openCompleted; }, 2000));
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(window.isKey());
   EXPECT_FALSE(completed);

@@ -141,8 +141,11 @@ TEST(FeedFetcherTest, TheRealFetcherRefusesAnythingButHttpsBeforeConnecting) {
     EXPECT_EQ(std::get<QString>(fetchNow(fetcher)), "The update feed's address is not an https address.")
         << url.toString().toStdString();
   }
-  QTest::qWait(50);
-  EXPECT_EQ(server.connections, 0);
+  // A fetch allowed to connect, made after them, has been served: a refused one that had connected
+  // would have been counted first.
+  LoopbackFetcher allowed(server.url());
+  EXPECT_TRUE(std::holds_alternative<QByteArray>(fetchNow(allowed)));
+  EXPECT_EQ(server.connections, 1);
   EXPECT_EQ(Shell::feedFetcher(""), nullptr) << "a build without a feed has no network object at all";
 }
 

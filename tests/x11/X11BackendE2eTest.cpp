@@ -3,7 +3,13 @@
 
 #include <QImage>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -55,6 +61,14 @@ class X11BackendTest : public e2e::XTest {
       if (app.processIdentifier == *info->ownerPid) return app;
     }
     return std::nullopt;
+  }
+  // Brings `fence` forward through the platform, on the connection that made the requests before it, and
+  // waits until the window manager has done so: whatever those requests asked of it is done by then. The
+  // watcher has taken in every focus change up to that moment.
+  void afterFence(e2e::XClient& watcher, WindowNumber fence) {
+    p().windowServer.setFrontProcessWithWindow(0, fence);
+    ASSERT_TRUE(waitUntil([&] { return watcher.activeWindow() == fence; }));
+    watcher.poll();
   }
   SpaceId currentSpace() { return p().windowServer.managedDisplaySpaces().at(0).currentSpace.value_or(0); }
   bool onSpace(SpaceId space, WindowNumber window) {
@@ -125,11 +139,18 @@ TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
   p().windowServer.setFrontProcessWithWindow(0, beta);
   EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == beta && currentSpace() == 3; }));
 
-  // Without "ignoring other applications" nothing happens while another program is active.
+  // Without "ignoring other applications" nothing happens while another program is active: alpha is
+  // never given the focus, not even on the way to the window brought forward after the request.
+  const WindowNumber gamma = x->startXterm("gamma");
+  ASSERT_TRUE(gamma);
   const auto alphaApp = applicationOf(alpha);
   ASSERT_TRUE(alphaApp);
+  e2e::XClient watcher;
+  watcher.watchFocus(alpha);
   p().workspace.activate(*alphaApp, false);
-  EXPECT_FALSE(waitUntil([&] { return x->activeWindow() == alpha; }, std::chrono::milliseconds(300)));
+  afterFence(watcher, beta);
+  EXPECT_EQ(watcher.focusGains(alpha), 0);
+  EXPECT_EQ(currentSpace(), 3u);
   p().workspace.activate(*alphaApp, true);
   EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == alpha && currentSpace() == 1; }));
   EXPECT_EQ(p().workspace.menuBarOwningApplication(), alphaApp);
@@ -140,17 +161,26 @@ TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
 TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
   const WindowNumber alpha = x->startXterm("alpha");
   const WindowNumber beta = x->startXterm("beta");
-  ASSERT_TRUE(alpha && beta);
+  x->spawn({"xlogo", "-geometry", "100x100+600+40"});
+  const auto fences = [&] { return x->windowsNamed("xlogo"); };
+  ASSERT_TRUE(alpha && beta && waitUntil([&] { return !fences().empty(); }));
+  const WindowNumber fence = fences().front();
   const auto entry = p().workspace.urlForApplication("debian-xterm");
   ASSERT_TRUE(entry);
+  e2e::XClient watcher;
+  for (const WindowNumber window : {alpha, beta}) watcher.watchFocus(window);
   for (const WindowNumber window : {alpha, beta, alpha}) {
+    const WindowNumber other = window == alpha ? beta : alpha;
     const auto app = applicationOf(window);
     ASSERT_TRUE(app);
+    watcher.clear();
     p().workspace.activate(*app, true);
     p().workspace.openApplication(*entry);
-    EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == window; }))
+    EXPECT_TRUE(waitUntil([&] { return watcher.activeWindow() == window; }))
         << p().windowServer.windowTitle(window).value_or("");
-    EXPECT_FALSE(waitUntil([&] { return x->activeWindow() != window; }, std::chrono::milliseconds(300)));
+    afterFence(watcher, fence);
+    EXPECT_GT(watcher.focusGains(window), 0) << "the watcher sees the focus move";
+    EXPECT_EQ(watcher.focusGains(other), 0) << p().windowServer.windowTitle(window).value_or("");
   }
 }
 
@@ -240,6 +270,8 @@ TEST_F(X11BackendTest, TheWindowCacheAgreesWithAFreshReadAfterWindowEvents) {
   x->run({"xdotool", "set_desktop_for_window", std::to_string(beta), "2"});
   x->run({"xdotool", "windowminimize", std::to_string(gamma)});
   x->run({"xdotool", "windowactivate", std::to_string(alpha)});
+  x->run({"xdotool", "windowmove", std::to_string(alpha), "300", "200"});
+  x->run({"xdotool", "windowsize", std::to_string(alpha), "640", "400"});  // an 80x24 xterm is narrower
   // A client may write any number of desktops; the listing stays bounded.
   x->run({"xprop", "-root", "-f", "_NET_NUMBER_OF_DESKTOPS", "32c", "-set", "_NET_NUMBER_OF_DESKTOPS",
           "4000000000"});
@@ -269,7 +301,9 @@ TEST_F(X11BackendTest, TheWindowCacheAgreesWithAFreshReadAfterWindowEvents) {
   const bool agreed = waitUntil([&] {
     X11Platform fresh(panels);
     cached = seen(p());
-    return cached == seen(fresh.platform()) && listed(alpha) && listed(alpha)->name == "alpha renamed";
+    const auto moved = listed(alpha);
+    return cached == seen(fresh.platform()) && moved && moved->name == "alpha renamed" && moved->bounds &&
+           moved->bounds->topLeft() == QPointF(300, 200) && moved->bounds->width() > 600;
   });
   EXPECT_TRUE(agreed);
   if (!agreed) {
@@ -310,19 +344,26 @@ TEST_F(X11BackendTest, AHotkeyGivesOneDownAndOneUpDespiteAutoRepeat) {
 
   x->run({"xdotool", "keydown", "super", "key", "Tab", "keyup", "super"});
   EXPECT_TRUE(waitUntil([&] { return events == once; }));
-  // Held past the server's repeat delay: X sends many releases and presses, we report one stroke.
+  // Held past the server's repeat delay: X sends many releases and presses, we report one stroke. Keys
+  // come in order, so once the stroke of another hotkey typed after it has come, so has all of it.
+  const std::vector<std::pair<int, bool>> other = {{2, true}, {2, false}};
+  const auto then = [](std::vector<std::pair<int, bool>> first,
+                       const std::vector<std::pair<int, bool>>& next) {
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
+  };
   events.clear();
   x->run({"xdotool", "keydown", "super", "keydown", "Tab", "sleep", "1.2", "keyup", "Tab", "keyup", "super"});
-  EXPECT_TRUE(waitUntil([&] { return events == once; }));
-  EXPECT_FALSE(waitUntil([&] { return events != once; }, std::chrono::milliseconds(200)));
-
-  events.clear();
   x->run({"xdotool", "key", "super+shift+Tab"});
-  EXPECT_TRUE(waitUntil([&] { return events == std::vector<std::pair<int, bool>>{{2, true}, {2, false}}; }));
+  EXPECT_TRUE(waitUntil([&] { return events.size() >= 4; }));
+  EXPECT_EQ(events, then(once, other));
+
   p().keys.ungrab(2);
   events.clear();
   x->run({"xdotool", "key", "super+shift+Tab"});
-  EXPECT_FALSE(waitUntil([&] { return !events.empty(); }, std::chrono::milliseconds(300)));
+  x->run({"xdotool", "key", "super+Tab"});
+  EXPECT_TRUE(waitUntil([&] { return events.size() >= 2; }));
+  EXPECT_EQ(events, once) << "the hotkey let go is no longer reported";
 }
 
 // A showing that ends while its hotkey is still down (Alt+Tab with one window to switch to) gives the
@@ -437,33 +478,63 @@ TEST_F(X11BackendTest, TheKeyOnTheCommandModifierIsCommandWhateverItsKeysym) {
   platform->keyGrabber().ungrabKeyboard();
 }
 
+// Standard error goes to a file while this lives, so that a test can read what was said so far.
+class StderrFile {
+ public:
+  StderrFile() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int file = ::mkstemp(path_.data());
+    ::dup2(file, 2);
+    ::close(file);
+  }
+  ~StderrFile() {
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    ::unlink(path_.c_str());
+  }
+  std::string text() const {
+    std::fflush(stderr);
+    std::ifstream in(path_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t count(const std::string& line) const {
+    const std::string all = text();
+    std::size_t n = 0;
+    for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++n;
+    return n;
+  }
+
+ private:
+  std::string path_ = "/tmp/hv-stderr-XXXXXX";
+  int saved_ = -1;
+};
+
 // A window manager that binds the Super key alone holds the keyboard from the press of Super until its
-// release: our grab of Super+Tab succeeds, yet the press never comes. That is said once, not never.
+// release: our grab of Super+Tab succeeds, yet the press never comes. That is said once, not never. The
+// checks run in the order the keys were pressed, so once the last stroke's key is reported, every stroke
+// before it has been looked at.
 TEST_F(X11BackendTest, AHotkeyThatAnotherProgramTakesFirstIsReportedOnce) {
   ASSERT_TRUE(x->startXterm("focused"));
   std::vector<std::pair<int, bool>> events;
   auto subscription = p().keys.keyEvent.connect([&](int id, bool down) { events.emplace_back(id, down); });
   ASSERT_TRUE(p().keys.grab(1, {keycode::Tab, carbon::Command}));
-  const std::string taken = "Super+Tab was pressed but never reached Halverdine";
+  ASSERT_TRUE(p().keys.grab(2, {keycode::Grave, carbon::Command}));
+  const std::string tab = "Super+Tab was pressed but never reached Halverdine";
+  const std::string grave = "Super+` was pressed but never reached Halverdine";
+  StderrFile said;
 
-  ::testing::internal::CaptureStderr();
   x->run({"xdotool", "keydown", "super", "key", "Tab", "keyup", "super"});
   EXPECT_TRUE(waitUntil([&] { return events.size() == 2; }));
-  e2e::waitUntil([] { return false; }, std::chrono::milliseconds(300));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr().find(taken), std::string::npos)
-      << "delivered: nothing said";
 
   e2e::XClient windowManager;
   ASSERT_TRUE(windowManager.grabKey(0xffeb /* Super_L */, 0));
-  events.clear();
-  ::testing::internal::CaptureStderr();
   for (int i = 0; i < 2; ++i) x->run({"xdotool", "keydown", "super", "key", "Tab", "keyup", "super"});
-  e2e::waitUntil([] { return false; }, std::chrono::milliseconds(500));
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(events.empty());
-  const auto first = said.find(taken);
-  EXPECT_NE(first, std::string::npos) << said;
-  EXPECT_EQ(said.find(taken, first + 1), std::string::npos) << "once: " << said;
+  x->run({"xdotool", "keydown", "super", "key", "grave", "keyup", "super"});
+  EXPECT_TRUE(waitUntil([&] { return said.count(grave) == 1; })) << said.text();
+  EXPECT_EQ(events.size(), 2u) << "only the stroke before the window manager took Super";
+  EXPECT_EQ(said.count(tab), 1u) << "once, and not for the stroke that arrived: " << said.text();
 }
 
 TEST_F(X11BackendTest, TerminateClosesTheWindowsPolitely) {

@@ -59,22 +59,23 @@ TEST_F(X11Threads, ReadsAndCapturesFromOtherThreadsWhileTheDesktopChanges) {
 TEST_F(X11Threads, ThePlatformEndsOnlyAfterItsBackgroundWork) {
   const WindowNumber alpha = x->startXterm("alpha");
   ASSERT_TRUE(alpha);
-  std::atomic<int> done{0};
+  std::atomic<int> begun{0}, ended{0};
   {
     X11Platform platform(panels);
     Platform& p = platform.platform();
     ASSERT_TRUE(waitUntil([&] { return p.windowServer.windowTitle(alpha).has_value(); }));
     for (int i = 0; i < 4; ++i) {
-      p.background.async([&p, &done, alpha] {
+      p.background.async([&p, &begun, &ended, alpha] {
+        ++begun;
         for (int k = 0; k < 20; ++k) p.windowServer.captureWindows({alpha}, 100);
-        ++done;
+        ++ended;
       });
     }
+    ASSERT_TRUE(waitUntil([&] { return begun > 0; }));
   }
-  // Each job ran to its end before the platform went, or never began: none runs after it.
-  const int ended = done;
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(done.load(), ended);
+  // Each job that began ran to its end before the platform went; a job begun later would use what is
+  // gone, which the sanitizer runs of this test report.
+  EXPECT_EQ(ended.load(), begun.load());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "editor/GraphemeLimit.h"
+#include "model/GraphemeLimit.h"
 
 #include <QTextBoundaryFinder>
 
