@@ -20,12 +20,14 @@ const Application* find(const std::vector<Application>& applications, Pid pid) {
 }  // namespace
 
 X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
-    : x_(x), cache_(x), context_{x.atoms(),
-                                 x.hostName(),
-                                 ownPid,
-                                 entries,
-                                 [this](Pid pid) { return launchDate(pid); },
-                                 processExecutable} {
+    : x_(x),
+      cache_(x),
+      context_{x.atoms(),
+               x.hostName(),
+               ownPid,
+               entries,
+               [this](Pid pid) { return process(pid).launchDate; },
+               [this](Pid pid) { return process(pid).executable; }} {
   batch_.setSingleShot(true);
   batch_.setInterval(kBatchInterval);
   QObject::connect(&batch_, &QTimer::timeout, [this] { refresh(); });
@@ -54,9 +56,10 @@ std::shared_ptr<const void> X11Desktop::hold() const {
   });
 }
 
-std::optional<Date> X11Desktop::launchDate(Pid pid) const {
-  auto [it, isNew] = launchDates_.try_emplace(pid);
-  if (isNew) it->second = processLaunchDate(pid);
+X11Desktop::Process X11Desktop::process(Pid pid) const {
+  std::lock_guard lock(processesMutex_);
+  auto [it, isNew] = processes_.try_emplace(pid);
+  if (isNew) it->second = {processLaunchDate(pid), processExecutable(pid)};
   return it->second;
 }
 
@@ -126,7 +129,10 @@ void X11Desktop::refresh() {
   auto now = applications();
   const auto owner = activeOwner();
   const auto desktop = state()->currentDesktop;
-  std::erase_if(launchDates_, [&](const auto& entry) { return !find(now, entry.first); });
+  {
+    std::lock_guard lock(processesMutex_);
+    std::erase_if(processes_, [&](const auto& entry) { return !find(now, entry.first); });
+  }
   if (!applications_) {
     for (const auto& app : now) {
       const auto known = [&](xcb_window_t w) { return windowsAtStart_.count(w) > 0; };

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -61,8 +62,14 @@ class X11Desktop {
   Signal<Pid> windowsChanged;
 
  private:
+  // What /proc tells of a running process. It never changes while the process runs: read once.
+  struct Process {
+    std::optional<Date> launchDate;
+    std::optional<std::string> executable;
+  };
   void refresh();
-  std::optional<Date> launchDate(Pid pid) const;
+  // Any thread (window names are listed from any thread).
+  Process process(Pid pid) const;
   xcb_timestamp_t userTime() const { return userTime_ ? userTime_() : XCB_CURRENT_TIME; }
 
   X11Connection& x_;
@@ -79,8 +86,8 @@ class X11Desktop {
   xcb_window_t activeAtStart_ = XCB_NONE;
   std::optional<Pid> activeOwner_;
   std::uint32_t desktop_ = 0;
-  // A process's start time never changes: read once per running process.
-  mutable std::map<Pid, std::optional<Date>> launchDates_;
+  mutable std::mutex processesMutex_;
+  mutable std::map<Pid, Process> processes_;  // of the running applications
   std::function<xcb_timestamp_t()> userTime_;
 };
 

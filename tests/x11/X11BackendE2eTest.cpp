@@ -456,9 +456,8 @@ TEST_F(X11BackendTest, TheKeyOnTheCommandModifierIsCommandWhateverItsKeysym) {
   ASSERT_TRUE(x->startXterm("focused"));
   std::vector<ModifierFlags> global, local;
   Cancellables subscriptions = recordModifierFlags(global, local);
+  // The server tells of the new mapping on each connection before the keys typed after it.
   x->run({"setxkbmap", "-option", "altwin:hyper_win"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  e2e::waitUntil([] { return false; }, std::chrono::milliseconds(200));  // the mapping change read
 
   x->run({"xdotool", "keydown", "Hyper_L"});
   EXPECT_TRUE(waitUntil([&] { return global == std::vector<ModifierFlags>{modifier::Command}; }));
