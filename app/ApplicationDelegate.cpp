@@ -45,9 +45,9 @@ void ApplicationDelegate::applicationDidFinishLaunching() {
     }
     state.isFirstApplicationLaunch = false;
   }
-  // Both settings can only go from on to off here: a permission taken away since turns its setting off.
-  state.showApplicationBages = SwitcherCore::canShowApplicationBadges();
-  state.enableWindowSwitch = SwitcherCore::canSwitchWindows();
+  // A check that fails now may pass later (at login the window manager can start after us): the stored
+  // choices stay, and what they turn on waits for its checks.
+  launchChecks_.start();
 
   platform_.application.onTerminationSignal(&ApplicationDelegate::handleTerminationSignal);
 }

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "switcher/LaunchChecks.h"
 
 namespace hv {
 
 // The program's start and end. Creating the delegate logs the launch; `applicationDidFinishLaunching`
 // loads the stored state, builds the tray item, turns the desktop's own switcher keys off, starts the
-// switcher engine and settles the settings that depend on permissions. Both ways to stop give the desktop's
-// switcher keys back: quitting (`applicationWillTerminate`) and the termination signal, which then ends the
-// process with status 0.
+// switcher engine and starts what the settings that depend on the desktop turn on, or lets it wait for the
+// desktop. Both ways to stop give the desktop's switcher keys back: quitting (`applicationWillTerminate`) and
+// the termination signal, which then ends the process with status 0.
 class ApplicationDelegate {
  public:
   // What the program adds to the launch on a desktop; tests leave them empty.
@@ -35,6 +36,7 @@ class ApplicationDelegate {
  private:
   Platform& platform_;
   Hooks hooks_;
+  LaunchChecks launchChecks_;
 };
 
 }  // namespace hv

@@ -5,12 +5,19 @@
 #include <iostream>
 
 #include "app/X11Session.h"
+#include "platform/x11/SingleInstance.h"
 
 int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     std::cerr << "Halverdine needs an X11 session: DISPLAY is not set.\n";
     return 1;
+  }
+  // Held until the program ends: a second copy would add a second tray item and find its keys taken.
+  const hv::x11::SingleInstance instance;
+  if (instance.claim() == hv::x11::SingleInstance::Claim::AlreadyRunning) {
+    std::cerr << "halverdine: Halverdine is already running on this display; this copy ends.\n";
+    return 0;
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);

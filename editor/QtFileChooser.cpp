@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
+
+#include "platform/ApplicationFolders.h"
 
 namespace hv {
 namespace {
@@ -32,8 +33,7 @@ class FileOrFolderDialog : public QFileDialog {
 
 QList<QUrl> sidebar() {
   QList<QUrl> urls{QUrl::fromLocalFile(QDir::homePath())};
-  for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-    const QString folder = QDir(data).filePath(QStringLiteral("applications"));
+  for (const QString& folder : applicationFolders()) {
     if (QFileInfo(folder).isDir()) urls << QUrl::fromLocalFile(folder);
   }
   return urls;

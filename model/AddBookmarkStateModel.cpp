@@ -10,6 +10,7 @@
 #include "model/BookmarkCore.h"
 #include "model/FileChooser.h"
 #include "model/SwitcherModel.h"
+#include "platform/ApplicationFolders.h"
 #include "platform/Platform.h"
 
 namespace hv {
@@ -22,6 +23,10 @@ double unitInclusive() {
 }
 
 constexpr const char* kListFull = "The list is full: remove a bookmark first.";
+// A launcher from a download or a shared folder could run anything: it runs only once the user vouches
+// for it the way the desktop asks.
+constexpr const char* kUntrustedLauncher =
+    "This launcher is not trusted: make it executable, or move it to your applications.";
 
 // Web addresses in lower case, with or without an http(s) scheme; else anything with a letters-only
 // scheme. Both match the whole text; \w is any Unicode word character.
@@ -44,6 +49,12 @@ bool hasRefusedScheme(const QString& text) {
   return refused.match(text).hasMatch();
 }
 
+// Characters (code points) of UTF-8 text: every byte that does not continue a character starts one.
+std::size_t characterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 // The last path component without its extension ("Notes.txt" -> "Notes"); the whole component when
 // that leaves nothing (".profile").
 std::string itemName(const QFileInfo& file) {
@@ -61,7 +72,7 @@ Color randomOpaqueColor() {
 }
 
 std::string linkProblem(std::string_view text) {
-  if (text.size() > static_cast<std::size_t>(AddBookmarkStateModel::kMaxLinkLength))
+  if (characterCount(text) > static_cast<std::size_t>(AddBookmarkStateModel::kMaxLinkLength))
     return "This link is too long.";
   const QString link = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (hasRefusedScheme(link)) return "Links of this kind are not allowed.";
@@ -77,6 +88,7 @@ ChosenItem classifyChosenPath(const QString& path, const Workspace& workspace) {
   if (file.suffix() == QLatin1String("desktop")) {
     const auto name = workspace.applicationEntryName(file.absoluteFilePath());
     if (!name) return {std::nullopt, {}, "This desktop entry is not an application."};
+    if (!isTrustedLauncher(file.absoluteFilePath())) return {std::nullopt, {}, kUntrustedLauncher};
     return {BookmarkType::ApplicaionType, name->empty() ? itemName(file) : *name, {}};
   }
   return {BookmarkType::FileType, itemName(file), {}};

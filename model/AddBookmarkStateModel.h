@@ -34,7 +34,8 @@ class AddBookmarkStateModel : public ObservableObject {
  public:
   // The most bookmarks the program keeps.
   static constexpr int kLimit = 48;
-  // Longer links are refused before any pattern is tried.
+  // Links of more characters (not bytes: an address in another script counts as long as it reads) are
+  // refused before any pattern is tried.
   static constexpr int kMaxLinkLength = 2048;
 
   AddBookmarkStateModel(const Color& color, SwitcherModel& switcherModel);
@@ -114,7 +115,9 @@ class AddBookmarkStateModel : public ObservableObject {
 // An opaque sRGB colour, each component uniform over the closed range 0 to 1.
 Color randomOpaqueColor();
 
-// What the editor makes of a chosen path: the kind and name of the target, or why it refuses it.
+// What the editor makes of a chosen path: the kind and name of the target, or why it refuses it. A desktop
+// entry becomes an application only when it is a trusted launcher; an untrusted one is refused rather
+// than kept as a file, since the desktop's handler for launchers may run it all the same.
 struct ChosenItem {
   std::optional<BookmarkType> type;
   std::string name;
@@ -122,7 +125,7 @@ struct ChosenItem {
 };
 ChosenItem classifyChosenPath(const QString& path, const Workspace& workspace);
 
-// Why a link is refused; empty when it is valid.
+// Why a link is refused; empty when it is valid. The editor's rules, and again the opening's.
 std::string linkProblem(std::string_view text);
 
 }  // namespace hv

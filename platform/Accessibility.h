@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Signal.h"
 #include "platform/Types.h"
 
 namespace hv {
@@ -51,6 +52,10 @@ class Accessibility {
 
   // The running applications' launcher items, in launcher order.
   virtual std::variant<std::vector<DockItem>, AxError> dockItems() = 0;
+
+  // Sent on the main thread when the answers of `isProcessTrusted` or `screenCaptureAllowed` may have
+  // changed (on X11: a window manager arrived, left or was replaced).
+  Signal<> permissionsChanged;
 };
 
 }  // namespace hv

@@ -45,7 +45,7 @@ void HotkeyCenter::enable(const std::string& name) {
   auto it = entries_.find(name);
   if (it == entries_.end() || it->second.enabled) return;
   it->second.enabled = true;
-  keys_.grab(it->second.id, it->second.shortcut);
+  it->second.grabbed = keys_.grab(it->second.id, it->second.shortcut);
 }
 
 void HotkeyCenter::disable(const std::string& name) {
@@ -66,13 +66,18 @@ std::optional<Shortcut> HotkeyCenter::shortcut(const std::string& name) const {
   return it->second.shortcut;
 }
 
+bool HotkeyCenter::isGrabbed(const std::string& name) const {
+  auto it = entries_.find(name);
+  return it != entries_.end() && it->second.grabbed;
+}
+
 HotkeyCenter::Entry& HotkeyCenter::entry(const Name& name) {
   auto it = entries_.find(name.name);
   if (it != entries_.end()) return it->second;
   Entry created;
   created.id = static_cast<int>(entries_.size()) + 1;
   created.shortcut = storedOrDefault(name);
-  keys_.grab(created.id, created.shortcut);
+  created.grabbed = keys_.grab(created.id, created.shortcut);
   namesById_[created.id] = name.name;
   return entries_.emplace(name.name, std::move(created)).first->second;
 }

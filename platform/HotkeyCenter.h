@@ -42,6 +42,9 @@ class HotkeyCenter {
   bool isEnabled(const std::string& name) const;
   // The shortcut in use for a name registered before; none for an unknown name.
   std::optional<Shortcut> shortcut(const std::string& name) const;
+  // Whether the last grab of the name's key succeeded (a disabled name keeps the answer of its last
+  // grab); false for an unknown name.
+  bool isGrabbed(const std::string& name) const;
 
   static std::optional<Shortcut> parse(const std::string& json);
   static std::string encode(const Shortcut& shortcut);
@@ -51,6 +54,7 @@ class HotkeyCenter {
     int id = 0;
     Shortcut shortcut;
     bool enabled = true;
+    bool grabbed = false;
     std::vector<std::function<void()>> keyDown;
     std::vector<std::function<void()>> keyUp;
   };

@@ -29,8 +29,8 @@ class Workspace {
   // the active one, so that it never undoes a switch the user made meanwhile.
   virtual void activate(const RunningApplicationInfo& application, bool ignoringOtherApps) = 0;
   virtual void unhide(const RunningApplicationInfo& application) = 0;
-  // Opens (launches, or activates when it runs) the application at a file URL: a desktop entry, or a
-  // program the user chose as an application. Anything else goes to the desktop's handler, as openURL.
+  // Opens (launches, or activates when it runs) the application of the desktop entry at a file URL; a
+  // program is never started by itself. Anything else goes to the desktop's handler, as openURL.
   virtual void openApplication(const QUrl& url) = 0;
   // Opens a URL with the desktop's handler: files and folders with the application for their type, links
   // with the one for their scheme. A file is never run, executable or not.

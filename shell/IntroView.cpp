@@ -119,7 +119,7 @@ std::vector<PermissionsCarousel::PermissionData> IntroView::permissionRows() con
                                                           tr("A window manager to switch windows"),
                                                           hasUniversalAccessPermission_};
   const PermissionsCarousel::PermissionData capture{QUuid::createUuid(), Permission::ScreenRecord,
-                                                    tr("Window capture for window thumbs"),
+                                                    tr("Window capture for window previews"),
                                                     hasRecordPermission_};
   if (currentStep_ == 0) return {windowManager};
   if (currentStep_ == 2) return {windowManager, capture};

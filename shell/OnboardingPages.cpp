@@ -173,18 +173,31 @@ QString OnboardingPage::descriptionText() const {
 }
 
 std::vector<TextRun> hotkeysDescription() {
-  return {{QObject::tr("Press "), false},
-          {keyName(SwitcherCore::kShowNextApplication) + QStringLiteral(" "), true},
-          {QObject::tr("to switch between \nopened apps and then "), false},
-          {keyName(SwitcherCore::kNextBookmark) + QObject::tr(" or ") +
-               keyName(SwitcherCore::kNextBookmarkSectionSign) + QStringLiteral(" "),
-           true},
-          {QObject::tr("\nto surf between your bookmarks."), false}};
+  const QString applications = keyName(SwitcherCore::kShowNextApplication);
+  QStringList bookmarks;
+  for (const char* hotkey : {SwitcherCore::kNextBookmark, SwitcherCore::kNextBookmarkSectionSign}) {
+    if (const QString name = keyName(hotkey); !name.isEmpty()) bookmarks << name;
+  }
+  if (applications.isEmpty() && bookmarks.isEmpty())
+    return {{QObject::tr("Another program holds the switcher's hotkeys, so they are off for now."), false}};
+  std::vector<TextRun> runs{{QObject::tr("Press "), false}};
+  if (!applications.isEmpty()) {
+    runs.push_back({applications + QStringLiteral(" "), true});
+    runs.push_back({QObject::tr("to switch between \nopen apps"), false});
+  }
+  if (!bookmarks.isEmpty()) {
+    if (!applications.isEmpty()) runs.push_back({QObject::tr(", and "), false});
+    runs.push_back({bookmarks.join(QObject::tr(" or ")) + QStringLiteral(" "), true});
+    runs.push_back({QObject::tr("\nto move through your bookmarks"), false});
+  }
+  runs.push_back({QStringLiteral("."), false});
+  return runs;
 }
 
 std::vector<TextRun> windowsDescription() {
-  return {{QObject::tr("Switch between windows \nof a specific app on your desktop. \nJust press "), false},
-          {keyName(SwitcherCore::kNextWindow), true}};
+  const QString windows = keyName(SwitcherCore::kNextWindow);
+  if (windows.isEmpty()) return {{QObject::tr("Switch between the windows \nof one app."), false}};
+  return {{QObject::tr("Switch between the windows \nof one app: press "), false}, {windows, true}};
 }
 
 OnboardingHotkeys::OnboardingHotkeys(QWidget* parent)
@@ -193,20 +206,21 @@ OnboardingHotkeys::OnboardingHotkeys(QWidget* parent)
 
 OnboardingBookmarks::OnboardingBookmarks(QWidget* parent)
     : OnboardingPage(QStringLiteral("icon_2@onboarding"), false, tr("Organize your bookmarks"),
-                     tr("Edit, move or delete the bookmark \njust by hovering it over for a two seconds."),
-                     parent) {}
+                     tr("Edit, move or delete a bookmark: \nrest the pointer on it for a moment."), parent) {}
 
 OnboardingWindows::OnboardingWindows(QWidget* parent)
     : OnboardingPage(QStringLiteral("icon_4@onboarding"), false, tr("App windows"), windowsDescription(),
                      parent) {}
 
 OnboardingAesthetics::OnboardingAesthetics(QWidget* parent)
-    : OnboardingPage(QStringLiteral("icon_5@onboarding"), false, tr("Manage the aesthetics"),
-                     tr("Manage bookmark rows in real-time conveniently and quickly."), parent) {}
+    : OnboardingPage(
+          QStringLiteral("icon_5@onboarding"), false, tr("Bookmark columns"),
+          tr("Choose how many columns of bookmarks each screen shows, and see the change at once."), parent) {
+}
 
 OnboardingAutolaunch::OnboardingAutolaunch(QWidget* parent)
-    : OnboardingPage(QStringLiteral("icon_1@onboarding"), false, tr("App auto-launch"),
-                     tr("Auto-launching Halverdine \nwhen you log in."), parent) {
+    : OnboardingPage(QStringLiteral("icon_1@onboarding"), false, tr("Start at login"),
+                     tr("Halverdine starts by itself \nwhen you log in."), parent) {
   auto* stack = static_cast<QVBoxLayout*>(layout());
   stack->addStretch(1);
   auto* row = new QHBoxLayout();

@@ -107,7 +107,7 @@ QString PermissionsCarouselItem::helpText(Permission permission) {
         "and _NET_ACTIVE_WINDOW).");
   }
   return QStringLiteral(
-      "Halverdine reads the window thumbs from the X server. It needs an X11 session where window contents "
+      "Halverdine reads the window previews from the X server. It needs an X11 session where window contents "
       "can be captured (the Composite extension) and no security policy that forbids it.");
 }
 

@@ -1,5 +1,6 @@
 #include "shell/StatusBar.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -64,6 +65,10 @@ StatusBar::StatusBar(Platform& platform, Updater& updater, QString siteAddress)
   openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   showUpdateOutcome = [this](const Updater::Outcome& outcome) { showOutcomeDialog(outcome); };
   statusBar = new QSystemTrayIcon(this);
+  // A left click opens the menu too, not only a right one.
+  connect(statusBar, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger && mainMenu_) mainMenu_->popup(QCursor::pos());
+  });
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     std::cerr
         << "halverdine: this desktop shows no tray, so there is no menu; the hotkeys work all the same\n";
@@ -134,8 +139,11 @@ void StatusBar::buildMenu() {
   enableWindowSwitchMenuItem =
       addItem(*menu, tr("Switching app windows"), &StatusBar::toggleWindowSwitching, true);
   menu->addSeparator();
-  checkUpdatesItem = addItem(*menu, hasUpdate ? tr("New Update Ready 👋") : tr("Check for updates"),
-                             &StatusBar::checkForUpdates);
+  // A build without a feed has nothing to check: no item, as for the site.
+  checkUpdatesItem = updater_.hasFeed()
+                         ? addItem(*menu, hasUpdate ? tr("New update ready") : tr("Check for updates"),
+                                   &StatusBar::checkForUpdates)
+                         : nullptr;
   const QString site = siteTitle(siteAddress_);
   halverdineComMenuItem = site.isEmpty() ? nullptr : addItem(*menu, site, &StatusBar::openAppSite);
   howItWorksMenuItem = addItem(*menu, tr("How it works"), &StatusBar::howItWorks);

@@ -1,9 +1,9 @@
 // From a hotkey press to a visible switcher, and from the release of the modifier back to the user's work:
 // the timed show passes, hiding, and acting on the selection.
-#include <QRegularExpression>
-
 #include <algorithm>
+#include <iostream>
 
+#include "model/BookmarkOpening.h"
 #include "model/Models.h"
 #include "switcher/SwitcherCore.h"
 
@@ -16,15 +16,26 @@ QUrl applicationUrl(const std::string& text) {
   return s.startsWith('/') ? QUrl::fromLocalFile(s) : QUrl(s);
 }
 
-// A link as the user typed it; one without a scheme is a web address ("example.org:8080" has a port, not
-// a scheme). Nothing for an empty or malformed link.
+// A link that passed the link rules either names its scheme ("ftp://host") or is a web address
+// ("example.com"), opened over http. Nothing when it does not parse as an address.
 std::optional<QUrl> linkUrl(const std::string& link) {
-  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
   const QString text = QString::fromStdString(link).trimmed();
-  if (text.isEmpty()) return std::nullopt;
-  const QUrl url(scheme.match(text).hasMatch() ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
+  const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text,
+                 QUrl::StrictMode);
   if (!url.isValid()) return std::nullopt;
   return url;
+}
+
+// One line on standard error, whatever the stored name holds; nothing is changed or removed.
+void reportNotOpened(const Bookmark& bookmark, const std::string& why) {
+  constexpr std::size_t kShownName = 64;
+  const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  std::size_t end = std::min(bookmark.displayName.size(), kShownName);
+  while (end > 0 && end < bookmark.displayName.size() && continues(bookmark.displayName[end])) --end;
+  std::string name = bookmark.displayName.substr(0, end);
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+  std::cerr << "halverdine: the bookmark \"" << name << "\" is not opened: " << why << std::endl;
 }
 
 bool opensWhenChosenBy(SetBookmarkType how) {
@@ -129,17 +140,15 @@ void SwitcherCore::activateApplication(const RunningApplication& application) {
 
 void SwitcherCore::openBookmark(const Bookmark& bookmark) {
   Workspace& workspace = platform().workspace;
+  if (const std::string refusal = refusalToOpen(bookmark, workspace); !refusal.empty()) {
+    return reportNotOpened(bookmark, refusal);
+  }
   // Only an application bookmark launches anything; a file or folder goes to the desktop's handler even
   // when it is executable (every file on some sticks is).
-  if (bookmark.type == BookmarkType::ApplicaionType) {
-    if (bookmark.path) workspace.openApplication(*bookmark.path);
-    return;
-  }
-  if (bookmark.path) {
-    workspace.openURL(*bookmark.path);
-  } else if (bookmark.link) {
-    if (auto url = linkUrl(*bookmark.link)) workspace.openURL(*url);
-  }
+  if (bookmark.type == BookmarkType::ApplicaionType) return workspace.openApplication(*bookmark.path);
+  if (bookmark.path) return workspace.openURL(*bookmark.path);
+  if (auto url = linkUrl(*bookmark.link)) return workspace.openURL(*url);
+  reportNotOpened(bookmark, "Its link is no valid address.");
 }
 
 void SwitcherCore::quitApplication(const RunningApplication& application) {

@@ -173,7 +173,8 @@ class SwitcherCore {
   static void stopHotkeyRepeat();
   static HotkeyCenter& hotkeys();
   // The shortcut of a hotkey now: the one in use once registered, else its default; none for an unknown
-  // name. What the onboarding tells the user to press.
+  // name and for one whose key could not be grabbed (another program holds it, or the keyboard layout
+  // lacks the key). What the onboarding tells the user to press.
   static std::optional<Shortcut> hotkeyShortcut(const std::string& name);
 
   // ---- Selection moves -------------------------------------------------------------------------------

@@ -45,7 +45,7 @@ constexpr double kDockOverlayTop = -1.0;
 }  // namespace
 
 std::optional<Shortcut> SwitcherCore::hotkeyShortcut(const std::string& name) {
-  if (auto inUse = hotkeys().shortcut(name)) return inUse;
+  if (auto inUse = hotkeys().shortcut(name)) return hotkeys().isGrabbed(name) ? inUse : std::nullopt;
   for (const HotkeyBinding& hotkey : kHotkeys) {
     if (name == hotkey.name) return hotkey.defaultShortcut;
   }

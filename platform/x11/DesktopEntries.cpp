@@ -13,11 +13,6 @@
 namespace hv::x11 {
 namespace {
 
-QStringList envFolders(const char* variable, const QString& fallback) {
-  const QString value = qEnvironmentVariable(variable);
-  return (value.isEmpty() ? fallback : value).split(':', Qt::SkipEmptyParts);
-}
-
 bool sameIgnoringCase(const QString& a, const QString& b) {
   return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -40,16 +35,6 @@ DesktopEntries::~DesktopEntries() {
   }
   changed_.notify_all();
   scanner_.join();
-}
-
-QStringList DesktopEntries::standardFolders() {
-  QStringList folders;
-  const QStringList dataHome = envFolders("XDG_DATA_HOME", QDir::homePath() + "/.local/share");
-  const QStringList dataDirs = envFolders("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-  for (const QString& dir : dataHome + dataDirs) {
-    if (QDir::isAbsolutePath(dir)) folders << QDir::cleanPath(dir + "/applications");
-  }
-  return folders;
 }
 
 DesktopEntries::Reading DesktopEntries::read(const QStringList& folders) {

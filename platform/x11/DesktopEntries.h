@@ -44,9 +44,6 @@ class DesktopEntries {
   DesktopEntries(const DesktopEntries&) = delete;
   DesktopEntries& operator=(const DesktopEntries&) = delete;
 
-  // $XDG_DATA_HOME/applications, then each of $XDG_DATA_DIRS/applications (with the usual defaults).
-  static QStringList standardFolders();
-
   std::optional<DesktopEntry> byId(const QString& id);
   std::optional<DesktopEntry> byPath(const QString& path);
   // The entry of a window's application: the GTK application id, then StartupWMClass equal to the

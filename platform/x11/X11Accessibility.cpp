@@ -24,7 +24,11 @@ class Observation : public AXObservation {
 }  // namespace
 
 X11Accessibility::X11Accessibility(X11Desktop* desktop, WindowCapture* capture, LauncherBadges& badges)
-    : desktop_(desktop), capture_(capture), badges_(badges) {}
+    : desktop_(desktop), capture_(capture), badges_(badges) {
+  if (desktop_) {
+    windowManagerChanged_ = desktop_->windowManagerChanged.connect([this] { permissionsChanged.send(); });
+  }
+}
 
 bool X11Accessibility::isProcessTrusted(bool) {
   if (!desktop_ || waylandSession()) return false;

@@ -29,6 +29,7 @@ class X11Accessibility : public Accessibility {
   X11Desktop* desktop_;
   WindowCapture* capture_;
   LauncherBadges& badges_;
+  Subscription windowManagerChanged_;
 };
 
 }  // namespace hv::x11

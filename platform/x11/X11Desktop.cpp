@@ -126,6 +126,10 @@ void X11Desktop::closeWindow(xcb_window_t window) {
 }
 
 void X11Desktop::refresh() {
+  if (auto manager = std::pair(state()->windowManager, state()->supported); manager != windowManager_) {
+    windowManager_ = std::move(manager);
+    windowManagerChanged.send();
+  }
   auto now = applications();
   const auto owner = activeOwner();
   const auto desktop = state()->currentDesktop;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Signal.h"
@@ -60,6 +61,8 @@ class X11Desktop {
   Signal<> desktopChanged;
   // The process whose set of windows changed (a window opened or closed).
   Signal<Pid> windowsChanged;
+  // A window manager arrived, left or changed what it says it supports.
+  Signal<> windowManagerChanged;
 
  private:
   // What /proc tells of a running process. It never changes while the process runs: read once.
@@ -86,6 +89,8 @@ class X11Desktop {
   xcb_window_t activeAtStart_ = XCB_NONE;
   std::optional<Pid> activeOwner_;
   std::uint32_t desktop_ = 0;
+  // The window manager as last compared: whether one runs, and what it supports.
+  std::pair<bool, std::vector<xcb_atom_t>> windowManager_;
   mutable std::mutex processesMutex_;
   mutable std::map<Pid, Process> processes_;  // of the running applications
   std::function<xcb_timestamp_t()> userTime_;

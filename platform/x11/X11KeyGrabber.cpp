@@ -56,6 +56,7 @@ X11KeyGrabber::X11KeyGrabber()
   root_ = screen->root;
   symbols_ = xcb_key_symbols_alloc(connection_);
   masks_ = readModifierMasks(connection_, symbols_);
+  missingKeysReported_.clear();
   modifierKeys_ = readModifierKeys(connection_, masks_);
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -125,8 +126,12 @@ bool X11KeyGrabber::grab(int id, const Shortcut& shortcut) {
   ungrab(id);
   Grab grab{shortcut, keycodesOf(shortcut), xModifiers(shortcut.carbonModifiers, masks_)};
   if (grab.keycodes.empty()) {
-    std::fprintf(stderr, "halverdine: cannot grab %s: no key of this keyboard layout makes it\n",
-                 name.c_str());
+    // Once per missing key, not once per shortcut on it: "§" stands for two hotkeys.
+    if (missingKeysReported_.insert(shortcut.carbonKeyCode).second) {
+      const KeyName* key = findKey(shortcut.carbonKeyCode);
+      std::fprintf(stderr, "halverdine: this keyboard layout has no %s key, so the hotkeys on it are off\n",
+                   key ? key->name : name.c_str());
+    }
     return false;
   }
   if (!grabKeys(grab)) {
@@ -155,6 +160,7 @@ void X11KeyGrabber::regrabAll() {
   grabs_.clear();
   for (const auto& [id, grab] : grabs) releaseKeys(grab);
   masks_ = readModifierMasks(connection_, symbols_);
+  missingKeysReported_.clear();
   modifierKeys_ = readModifierKeys(connection_, masks_);
   for (const auto& [id, grab] : grabs) this->grab(id, grab.shortcut);
 }

@@ -92,6 +92,8 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
   std::pair<xcb_keycode_t, xcb_timestamp_t> lastHotkeyPress_{0, XCB_CURRENT_TIME};
   std::set<int> reportedTaken_;
+  // Key codes that the keyboard layout lacks, told once each until the layout changes.
+  std::set<int> missingKeysReported_;
   bool keyboardGrabbed_ = false;
   // A window of ours whose empty property changes mark a point in the stream of Qt's connection.
   xcb_window_t syncWindow_ = XCB_NONE;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/ApplicationFolders.h"
+
 namespace hv::x11 {
 namespace {
 
@@ -31,7 +33,7 @@ X11Platform::X11Platform(PanelFactory& panels)
       workerConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       captureConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       defaults_(PlistUserDefaults::defaultPath("halverdine"), &mainQueue_),
-      entries_(DesktopEntries::standardFolders()),
+      entries_(applicationFolders()),
       desktop_(desktopConnection_ ? std::make_unique<X11Desktop>(*desktopConnection_, entries_, ::getpid())
                                   : nullptr),
       capture_(captureConnection_ ? std::make_unique<WindowCapture>(*captureConnection_) : nullptr),

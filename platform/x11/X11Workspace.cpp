@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeDatabase>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,12 +115,6 @@ void X11Workspace::openApplication(const QUrl& url) {
     if (const auto running = runningWithEntry(path)) return activate(running->info, true);
     QString error;
     if (!launchApplicationEntry(path, &error)) report(qPrintable("cannot start (" + error + ")"), path);
-    return;
-  }
-  // A program the user chose as an application.
-  if (file.isFile() && file.isExecutable()) {
-    if (!QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath()))
-      report("cannot start", path);
     return;
   }
   openURL(QUrl::fromLocalFile(file.absoluteFilePath()));

@@ -4,6 +4,7 @@
 #include "model/BookmarkCoding.h"
 #include "model/SwitcherModel.h"
 #include "tests/e2e/ProgramFixture.h"
+#include "tests/platform/ScopedEnvironment.h"
 
 namespace hv::e2e {
 namespace {
@@ -89,15 +90,8 @@ TEST_F(ProgramTest, AltTabCyclesTheWindowsOfTheActiveApplicationOnly) {
 TEST_F(ProgramTest, SwitchingToAnApplicationLeavesItsMinimisedWindowsAlone) {
   const auto other = x->startXterm("other");
   ASSERT_TRUE(other);
-  x->spawn({HV_TEST_WINDOWS, "2", "m"});
-  unsigned long m[2] = {};
-  ASSERT_TRUE(waitUntil([&] {
-    for (int i = 0; i < 2; ++i) {
-      const auto found = x->windowsNamed("m " + std::to_string(i));
-      m[i] = found.empty() ? 0 : found.front();
-    }
-    return m[0] && m[1];
-  }));
+  const auto m = startTestWindows(2, "m");
+  ASSERT_EQ(m.size(), 2u);
   ASSERT_TRUE(activate(m[0]));
   ASSERT_TRUE(activate(m[1]));
   x->run({"xdotool", "windowminimize", std::to_string(m[1])});
@@ -186,6 +180,8 @@ TEST_F(ProgramTest, StoredBookmarksAreLoadedAndTheSettingsFileIsNotRewritten) {
   const std::string entry = x->folder() + "/bookmarked.desktop";
   std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Bookmarked\nExec=" << HV_TEST_WINDOWS
                        << " 1 bookmarked\n";
+  // Outside the application folders a launcher runs only once its owner has made it executable.
+  std::filesystem::permissions(entry, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
   {
     PlistUserDefaults defaults(settingsFile);
     defaults.set(
@@ -204,6 +200,102 @@ TEST_F(ProgramTest, StoredBookmarksAreLoadedAndTheSettingsFileIsNotRewritten) {
   const int status = x->stop(pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors(pid);
   EXPECT_EQ(readFile(settingsFile), before);
+}
+
+// A second start finds the running copy: it says so and ends with status 0, leaving the first as it was.
+// The claim goes with the process that held it.
+TEST_F(ProgramTest, ASecondCopySaysSoAndEndsWhileTheFirstRunsOn) {
+  const auto alpha = x->startXterm("alpha");
+  const auto beta = x->startXterm("beta", "80x24+500+300");
+  ASSERT_TRUE(alpha && beta);
+  ASSERT_TRUE(activate(beta));
+  const pid_t first = start();
+  const std::string firstSaid = errors(first);
+
+  const pid_t second = x->spawn({HV_PROGRAM});
+  ASSERT_TRUE(waitUntil([&] { return !x->running(second); }, 15s));
+  const int status = x->stop(second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_EQ(errors(second), "halverdine: Halverdine is already running on this display; this copy ends.\n");
+
+  EXPECT_TRUE(x->running(first));
+  tap("super", "Tab");
+  EXPECT_TRUE(staysActive(alpha)) << "the first copy keeps its hotkeys";
+  EXPECT_EQ(errors(first), firstSaid);
+
+  x->stop(first);
+  const pid_t third = start();
+  EXPECT_TRUE(x->running(third)) << "a copy that ended holds nothing back";
+}
+
+// The settings file may hold records the editor would refuse. Opening one runs nothing, hands nothing to
+// the desktop's handler and says why in one line; a trusted launcher stored beside them still runs.
+TEST_F(ProgramTest, StoredRecordsTheEditorWouldRefuseAreNeitherRunNorOpened) {
+  ASSERT_TRUE(x->startXterm("alpha"));
+  const std::string dir = x->folder() + "/records";
+  std::filesystem::create_directories(dir + "/bin");
+  // The desktop's handler of links and files: writes down what it was given.
+  std::ofstream(dir + "/bin/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << dir << "/opened'\n";
+  const auto executable = [](const std::string& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  };
+  executable(dir + "/bin/xdg-open");
+  ScopedEnvironment environment;
+  environment.set("PATH", QString::fromStdString(dir + "/bin:" + std::getenv("PATH")));
+  const auto launcher = [&](const std::string& name) {
+    const std::string path = dir + "/" + name + ".desktop";
+    std::ofstream(path) << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=touch " << dir
+                        << "/ran-" << name << "\n";
+    return QUrl::fromLocalFile(QString::fromStdString(path));
+  };
+  const QUrl downloaded = launcher("downloaded");
+  const QUrl trusted = launcher("trusted");
+  executable(trusted.toLocalFile().toStdString());
+  std::ofstream(dir + "/script.sh") << "#!/bin/sh\ntouch " << dir << "/ran-script\n";
+  executable(dir + "/script.sh");
+  const std::vector<BookmarkPtr> records = {
+      Bookmark::make(BookmarkType::ApplicaionType, "Downloaded", downloaded),
+      Bookmark::make(BookmarkType::ApplicaionType, "Script",
+                     QUrl::fromLocalFile(QString::fromStdString(dir + "/script.sh"))),
+      Bookmark::make(BookmarkType::LinkType, "Script link", "javascript://%0aalert(1)"),
+      Bookmark::make(BookmarkType::LinkType, "File link", "file:///etc/passwd"),
+      Bookmark::make(BookmarkType::ApplicaionType, "Trusted", trusted),
+  };
+  const Bytes stored = bookmark_coding::encodeList(records);
+  PlistUserDefaults(settingsFile).set(SwitcherModel::kBookmarksKey, stored);
+
+  const pid_t pid = start();
+  // Super+Tab shows the switcher, grave steps to the bookmark, the release opens it.
+  const auto open = [&](std::size_t index) {
+    keys({"keydown", "super", "key", "Tab"});
+    ASSERT_TRUE(waitUntil([&] { return !shownPanels().empty(); }));
+    for (std::size_t i = 0; i <= index; ++i) keys({"key", "grave"});
+    keys({"keyup", "super"});
+    ASSERT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
+  };
+  const auto refusals = [&] {
+    const std::string said = errors(pid);
+    std::size_t count = 0;
+    for (std::size_t at = said.find("is not opened"); at != std::string::npos;
+         at = said.find("is not opened", at + 1))
+      ++count;
+    return count;
+  };
+  for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+    open(i);
+    EXPECT_TRUE(waitUntil([&] { return refusals() == i + 1; })) << records[i]->displayName << "\n"
+                                                                << errors(pid);
+  }
+  open(records.size() - 1);
+  EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(dir + "/ran-trusted"); })) << errors(pid);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/ran-downloaded"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/ran-script"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/opened")) << readFile(dir + "/opened");
+  EXPECT_EQ(refusals(), records.size() - 1);
+  x->stop(pid);
+  EXPECT_EQ(PlistUserDefaults(settingsFile).dataValue(SwitcherModel::kBookmarksKey), stored)
+      << "nothing stored is changed or lost";
 }
 
 }  // namespace

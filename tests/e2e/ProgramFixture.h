@@ -133,6 +133,21 @@ class ProgramTest : public XTest {
     keys({"keydown", modifier, "key", key, "keyup", modifier});
   }
 
+  // The windows "<prefix> 0", "<prefix> 1"... of one test-windows process, once all are known; none when
+  // they do not all appear in time.
+  std::vector<unsigned long> startTestWindows(int count, const std::string& prefix) {
+    x->spawn({HV_TEST_WINDOWS, std::to_string(count), prefix});
+    std::vector<unsigned long> windows(static_cast<std::size_t>(count));
+    const bool all = waitUntil([&] {
+      for (int i = 0; i < count; ++i) {
+        const auto found = x->windowsNamed(prefix + " " + std::to_string(i));
+        windows[static_cast<std::size_t>(i)] = found.empty() ? 0 : found.front();
+      }
+      return std::find(windows.begin(), windows.end(), 0ul) == windows.end();
+    });
+    return all ? windows : std::vector<unsigned long>{};
+  }
+
   pid_t pidOf(unsigned long window) {
     const std::string out = x->run({"xdotool", "getwindowpid", std::to_string(window)});
     return out.empty() ? -1 : pid_t(std::stol(out));

@@ -139,23 +139,24 @@ std::unique_ptr<XvfbSession> XvfbSession::start(const Options& options) {
   }
   if (!session->startServer(options)) return nullptr;
   if (options.sessionBus && !session->startSessionBus()) return nullptr;
-  if (options.windowManager) {
-    const char* source = HV_E2E_SOURCE_DIR "/rc.xml";
-    if (session->spawn({"openbox", "--sm-disable", "--config-file", source}) < 0) return nullptr;
-    // The window manager is there once it has published its check window.
-    const bool ready = waitUntil(
-        [&] {
-          return session->run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
-                 std::string::npos;
-        },
-        std::chrono::seconds(10));
-    if (!ready || !managesNewWindows()) {
-      std::fputs("e2e: openbox did not start\n", stderr);
-      return nullptr;
-    }
+  if (options.windowManager && !session->startWindowManager()) {
+    std::fputs("e2e: openbox did not start\n", stderr);
+    return nullptr;
   }
   session->clientsFrom_ = session->children_.size();
   return session;
+}
+
+bool XvfbSession::startWindowManager() {
+  const char* source = HV_E2E_SOURCE_DIR "/rc.xml";
+  if (spawn({"openbox", "--sm-disable", "--config-file", source}) < 0) return false;
+  // The window manager is there once it has published its check window.
+  const bool ready = waitUntil(
+      [&] {
+        return run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
+      },
+      std::chrono::seconds(10));
+  return ready && managesNewWindows();
 }
 
 bool XvfbSession::startServer(const Options& options) {

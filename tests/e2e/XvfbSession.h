@@ -51,6 +51,9 @@ class XvfbSession {
   bool running(pid_t pid);
   // Stops every program started after the window manager.
   void stopClients();
+  // Starts openbox with the tests' configuration and waits until it manages new windows (a session
+  // started without one gets it late, as at a login where the window manager comes last).
+  bool startWindowManager();
   // Ends the X server itself, for tests of a lost connection.
   void stopServer();
 

@@ -31,6 +31,12 @@ class ScriptedChooser : public FileChooser {
   std::deque<std::function<void(std::optional<QString>)>> pending;
 };
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 class AddBookmarkStateModelTest : public ModelsFixture {
  protected:
   AddBookmarkStateModel& editor() { return models().addBookmarkStateModel; }
@@ -82,6 +88,9 @@ TEST_F(AddBookmarkStateModelTest, LinkTable) {
       {"vbscript://x", false},
       {"https://example.com/" + std::string(2048 - 20, 'a'), true},
       {"https://example.com/" + std::string(2048 - 19, 'a'), false},
+      // The cap counts characters, not bytes.
+      {"https://example.com/" + repeated("\u00fc", 2048 - 20), true},
+      {"https://example.com/" + repeated("\u00fc", 2048 - 19), false},
       {std::string(10000, 'a') + ".com", false},
   };
   for (const Case& c : cases) {
@@ -298,11 +307,18 @@ class ChosenPathTest : public AddBookmarkStateModelTest {
     QFile::setPermissions(dir.filePath("run.sh"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     write("secret.txt", "x");
     QFile::setPermissions(dir.filePath("secret.txt"), QFileDevice::WriteOwner);
+    // Launchers outside the application folders: trusted only when made executable.
     write("org.example.Term.desktop", "[Desktop Entry]\nType=Application\nName=Terminal\nExec=term\n");
     write("unnamed.desktop", "[Desktop Entry]\nType=Application\nExec=x\n");
+    write("free-game.desktop", "[Desktop Entry]\nType=Application\nName=Free game\nExec=x\n");
     write("site.desktop", "[Desktop Entry]\nType=Link\nURL=https://example.com\n");
+    for (const char* entry : {"org.example.Term.desktop", "unnamed.desktop"}) {
+      QFile::setPermissions(dir.filePath(entry),
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     fake.workspace.applicationEntries[dir.filePath("org.example.Term.desktop")] = "Terminal";
     fake.workspace.applicationEntries[dir.filePath("unnamed.desktop")] = "";
+    fake.workspace.applicationEntries[dir.filePath("free-game.desktop")] = "Free game";
     editor().setFileChooser(&chooser);
   }
   // One stored file bookmark, being edited (a link target would disable browsing).
@@ -340,6 +356,7 @@ TEST_F(ChosenPathTest, KindsAndNames) {
       {"run.sh", BookmarkType::FileType, "run"},
       {"org.example.Term.desktop", BookmarkType::ApplicaionType, "Terminal"},
       {"unnamed.desktop", BookmarkType::ApplicaionType, "unnamed"},
+      {"free-game.desktop", std::nullopt, ""},
       {"site.desktop", std::nullopt, ""},
       {"missing.txt", std::nullopt, ""},
       {"locked", std::nullopt, "", true},

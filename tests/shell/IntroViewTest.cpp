@@ -222,9 +222,11 @@ TEST_F(IntroViewTest, AnyCloseClearsTheRecordAndEndsThePoll) {
 TEST_F(IntroViewTest, PagesNameTheEngineShortcutsInBoldRuns) {
   EXPECT_EQ(hotkeysDescription(), (std::vector<TextRun>{{"Press ", false},
                                                         {"Super+Tab ", true},
-                                                        {"to switch between \nopened apps and then ", false},
+                                                        {"to switch between \nopen apps", false},
+                                                        {", and ", false},
                                                         {"Super+` or Super+§ ", true},
-                                                        {"\nto surf between your bookmarks.", false}}));
+                                                        {"\nto move through your bookmarks", false},
+                                                        {".", false}}));
   EXPECT_EQ(windowsDescription().back(), (TextRun{"Alt+Tab", true}));
   OnboardingAutolaunch page;
   auto* toggle = page.findChild<LaunchAtLoginSwitch*>();
@@ -233,6 +235,34 @@ TEST_F(IntroViewTest, PagesNameTheEngineShortcutsInBoldRuns) {
   EXPECT_TRUE(fake.launchAtLogin.enabled);
   fake.launchAtLogin.setEnabled(false);
   EXPECT_FALSE(toggle->isChecked()) << "the tray menu's changes reach the switch";
+}
+
+// Keys that another program holds, or that the keyboard layout lacks, are not named.
+TEST_F(IntroViewTest, PagesNameOnlyTheShortcutsThatWereGrabbed) {
+  const Shortcut tab = *SwitcherCore::hotkeyShortcut(SwitcherCore::kShowNextApplication);
+  const Shortcut section = *SwitcherCore::hotkeyShortcut(SwitcherCore::kNextBookmarkSectionSign);
+  const Shortcut altTab = *SwitcherCore::hotkeyShortcut(SwitcherCore::kNextWindow);
+  struct Case {
+    std::vector<Shortcut> missing;
+    QString hotkeys;
+    QString windows;
+  };
+  const Case cases[] = {
+      {{section},
+       "Press Super+Tab to switch between \nopen apps, and Super+` \nto move through your bookmarks.",
+       "Switch between the windows \nof one app: press Alt+Tab"},
+      {{tab, altTab},
+       "Press Super+` or Super+§ \nto move through your bookmarks.",
+       "Switch between the windows \nof one app."},
+  };
+  for (const Case& c : cases) {
+    reset();
+    fake.keys.takenByOthers.clear();
+    for (const Shortcut& s : c.missing) fake.keys.takenByOthers.insert({s.carbonKeyCode, s.carbonModifiers});
+    SwitcherCore::start();
+    EXPECT_EQ(OnboardingHotkeys().descriptionText(), c.hotkeys);
+    EXPECT_EQ(OnboardingWindows().descriptionText(), c.windows);
+  }
 }
 
 TEST_F(IntroViewTest, TheFirstStepShowsTheVideoAndEachReturnStartsANewOne) {

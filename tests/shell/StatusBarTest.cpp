@@ -13,8 +13,9 @@ using ::testing::ElementsAre;
 class StatusBarTest : public ShellFixture {
  protected:
   // The tray item as the program builds it at launch.
-  StatusBar& tray(const QString& site = {}) {
-    fetcher = new ScriptedFetcher();
+  // `withFeed`: the build has an update feed.
+  StatusBar& tray(const QString& site = {}, bool withFeed = true) {
+    fetcher = withFeed ? new ScriptedFetcher() : nullptr;
     updater = std::make_unique<Updater>(QStringLiteral("1.2.0"), std::unique_ptr<FeedFetcher>(fetcher));
     bar = std::make_unique<StatusBar>(fake.platform(), *updater, site);
     bar->showUpdateOutcome = [this](const Updater::Outcome& outcome) { outcomes.push_back(outcome); };
@@ -50,6 +51,22 @@ TEST_F(StatusBarTest, TheMenuHasNineEntriesInThreeGroupsAndTheSiteOnlyWhenBuiltI
                                     "Open bookmarks only by click", "Switching app windows", "-",
                                     "Check for updates", "How it works", "-", "Quit"}));
   EXPECT_EQ(bar->halverdineComMenuItem, nullptr);
+
+  tray({}, /*withFeed=*/false);
+  EXPECT_EQ(entries(), (QStringList{"Add a bookmark", "-", "Open at login", "Show notifications",
+                                    "Open bookmarks only by click", "Switching app windows", "-",
+                                    "How it works", "-", "Quit"}))
+      << "nothing to check in a build without a feed";
+  EXPECT_EQ(bar->checkUpdatesItem, nullptr);
+}
+
+TEST_F(StatusBarTest, ALeftClickOnTheIconOpensTheMenu) {
+  tray();
+  emit bar->statusBar->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(bar->mainMenu()->isVisible());
+  bar->mainMenu()->hide();
+  emit bar->statusBar->activated(QSystemTrayIcon::MiddleClick);
+  EXPECT_FALSE(bar->mainMenu()->isVisible());
 }
 
 TEST_F(StatusBarTest, SwitchesFollowTheirChecksAndEndWithTheModelsValue) {
@@ -146,7 +163,7 @@ TEST_F(StatusBarTest, UpdateResultsChangeTheIconAndTheItem) {
     fetcher->answer(step.result);
     EXPECT_EQ(bar->hasUpdate, step.hasUpdate);
     EXPECT_EQ(bar->iconName(), step.hasUpdate ? "tray-logo-notification" : "tray-logo");
-    EXPECT_EQ(bar->checkUpdatesItem->text(), step.hasUpdate ? "New Update Ready 👋" : "Check for updates");
+    EXPECT_EQ(bar->checkUpdatesItem->text(), step.hasUpdate ? "New update ready" : "Check for updates");
   }
   EXPECT_TRUE(outcomes.empty()) << "silent checks tell nobody";
 }

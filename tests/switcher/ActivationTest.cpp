@@ -1,5 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include "tests/platform/ScopedEnvironment.h"
 #include "tests/switcher/SwitcherFixture.h"
 
 namespace hv {
@@ -166,30 +173,61 @@ TEST_F(ActivationTest, TheCloseTileActivatesNothing) {
   EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", "A"}));
 }
 
-TEST_F(ActivationTest, BookmarksOpenByKindOnTheNextTurnAfterTheReset) {
+// Stored bookmarks of every kind over real files: an applications folder of a private data home, a
+// download folder, and the desktop entries the fake desktop knows as applications.
+class StoredBookmarksTest : public ActivationTest {
+ protected:
+  StoredBookmarksTest() {
+    environment.set("XDG_DATA_HOME", root.path() + "/data");
+    environment.set("XDG_DATA_DIRS", root.path() + "/system");
+    QDir().mkpath(root.filePath("data/applications"));
+    QDir().mkpath(root.filePath("Downloads/folder"));
+    entry("data/applications/editor.desktop", false);
+    entry("Downloads/made-executable.desktop", true);
+    entry("Downloads/free-game.desktop", false);
+    write("Downloads/My File; rm -rf.txt", "notes", false);
+    write("Downloads/run.sh", "#!/bin/sh\ntouch ran\n", true);
+  }
+  QUrl file(const char* relative) const { return QUrl::fromLocalFile(root.filePath(relative)); }
+  void write(const char* relative, const QByteArray& content, bool executable) {
+    QFile f(root.filePath(relative));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    f.setPermissions(executable ? mode | QFileDevice::ExeOwner : mode);
+  }
+  void entry(const char* relative, bool executable) {
+    write(relative, "[Desktop Entry]\nType=Application\nName=E\nExec=e\n", executable);
+    fake.workspace.applicationEntries[root.filePath(relative)] = "E";
+  }
+
+  QTemporaryDir root;
+  ScopedEnvironment environment;
+};
+
+TEST_F(StoredBookmarksTest, RecordsOpenByKindOnTheNextTurnAfterTheReset) {
   struct Case {
     BookmarkPtr bookmark;
     std::vector<Request> opened;
   };
-  const QUrl file = QUrl::fromLocalFile("/home/u/My File; rm -rf.txt");
+  const auto url = [](const QUrl& u) { return u.toString().toStdString(); };
   const Case cases[] = {
-      {Bookmark::make(BookmarkType::ApplicaionType, "App",
-                      QUrl::fromLocalFile("/usr/share/applications/x.desktop")),
-       {{"open application", "file:///usr/share/applications/x.desktop"}}},
+      {Bookmark::make(BookmarkType::ApplicaionType, "Installed", file("data/applications/editor.desktop")),
+       {{"open application", url(file("data/applications/editor.desktop"))}}},
+      {Bookmark::make(BookmarkType::ApplicaionType, "Own", file("Downloads/made-executable.desktop")),
+       {{"open application", url(file("Downloads/made-executable.desktop"))}}},
       // Files and folders go to the desktop's handler, never to a launcher.
-      {Bookmark::make(BookmarkType::FileType, "File", file), {{"open url", file.toString().toStdString()}}},
-      {Bookmark::make(BookmarkType::FolderType, "Folder", QUrl::fromLocalFile("/home/u")),
-       {{"open url", "file:///home/u"}}},
-      {Bookmark::make(BookmarkType::FileType, "No path", std::optional<QUrl>{}), {}},
+      {Bookmark::make(BookmarkType::FileType, "File", file("Downloads/My File; rm -rf.txt")),
+       {{"open url", url(file("Downloads/My File; rm -rf.txt"))}}},
+      {Bookmark::make(BookmarkType::FileType, "Script", file("Downloads/run.sh")),
+       {{"open url", url(file("Downloads/run.sh"))}}},
+      {Bookmark::make(BookmarkType::FolderType, "Folder", file("Downloads/folder")),
+       {{"open url", url(file("Downloads/folder"))}}},
       {Bookmark::make(BookmarkType::LinkType, "Bare", "example.org"), {{"open url", "http://example.org"}}},
-      {Bookmark::make(BookmarkType::LinkType, "Port", "example.org:8080/a"),
-       {{"open url", "http://example.org:8080/a"}}},
-      {Bookmark::make(BookmarkType::LinkType, "Https", " https://example.org/x "),
+      {Bookmark::make(BookmarkType::LinkType, "Https", "https://example.org/x"),
        {{"open url", "https://example.org/x"}}},
-      {Bookmark::make(BookmarkType::LinkType, "Mail", "mailto:me@example.org"),
-       {{"open url", "mailto:me@example.org"}}},
-      {Bookmark::make(BookmarkType::LinkType, "Empty", "  "), {}},
-      {Bookmark::make(BookmarkType::LinkType, "Nothing"), {}},
+      {Bookmark::make(BookmarkType::LinkType, "Ftp", "ftp://host/a"), {{"open url", "ftp://host/a"}}},
       {Bookmark::make(BookmarkType::LinkType, "Path wins", QUrl("https://example.org/path")),
        {{"open url", "https://example.org/path"}}},
   };
@@ -201,6 +239,49 @@ TEST_F(ActivationTest, BookmarksOpenByKindOnTheNextTurnAfterTheReset) {
     desktop.settle();
     EXPECT_EQ(takeRequests(), c.opened) << c.bookmark->displayName;
   }
+}
+
+// What the settings file may hold and the editor would refuse: nothing runs or opens, each says why in
+// one line, and the stored list stays as it was.
+TEST_F(StoredBookmarksTest, RecordsTheEditorWouldRefuseAreNotOpenedNorChanged) {
+  BookmarkPtr linkWithBadPath = Bookmark::make(BookmarkType::LinkType, "Bad path", "example.org");
+  linkWithBadPath->path = QUrl("javascript:alert(1)");
+  const std::vector<BookmarkPtr> refused = {
+      Bookmark::make(BookmarkType::ApplicaionType, "Download", file("Downloads/free-game.desktop")),
+      Bookmark::make(BookmarkType::ApplicaionType, "Script", file("Downloads/run.sh")),
+      Bookmark::make(BookmarkType::ApplicaionType, "Remote", QUrl("https://example.org/x.desktop")),
+      Bookmark::make(BookmarkType::ApplicaionType, "Gone", file("data/applications/gone.desktop")),
+      Bookmark::make(BookmarkType::ApplicaionType, "No path", std::optional<QUrl>{}),
+      Bookmark::make(BookmarkType::FileType, "Launcher", file("data/applications/editor.desktop")),
+      Bookmark::make(BookmarkType::FileType, "Scheme", QUrl("javascript:alert(1)")),
+      Bookmark::make(BookmarkType::FolderType, "Web", QUrl("https://example.org/")),
+      Bookmark::make(BookmarkType::LinkType, "Script link", "javascript://%0aalert(1)"),
+      Bookmark::make(BookmarkType::LinkType, "File link", "file:///etc/passwd"),
+      Bookmark::make(BookmarkType::LinkType, "Data", "data://text/html,x"),
+      Bookmark::make(BookmarkType::LinkType, "Port", "example.org:8080/a"),
+      Bookmark::make(BookmarkType::LinkType, "Mail", "mailto:me@example.org"),
+      Bookmark::make(BookmarkType::LinkType, "Spaces", " https://example.org/x"),
+      Bookmark::make(BookmarkType::LinkType, "Long", "https://example.org/" + std::string(2048, 'a')),
+      Bookmark::make(BookmarkType::LinkType, "Empty", ""),
+      Bookmark::make(BookmarkType::LinkType, "Nothing"),
+      linkWithBadPath,
+      Bookmark::make(BookmarkType::LinkType, "Two\nlines", "javascript://x"),
+  };
+  model().bookmarks = refused;
+  const auto stored = fake.defaults.dataValue(SwitcherModel::kBookmarksKey);
+  ASSERT_TRUE(stored);
+
+  ::testing::internal::CaptureStderr();
+  for (const BookmarkPtr& bookmark : refused) SwitcherCore::openBookmark(*bookmark);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(takeRequests().empty());
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), static_cast<long>(refused.size())) << said;
+  for (const BookmarkPtr& bookmark : refused) {
+    const std::string name = bookmark->displayName == "Two\nlines" ? "Two?lines" : bookmark->displayName;
+    EXPECT_NE(said.find('"' + name + '"'), std::string::npos) << name;
+  }
+  EXPECT_EQ(fake.defaults.dataValue(SwitcherModel::kBookmarksKey), stored);
+  EXPECT_EQ(model().bookmarks(), refused);
 }
 
 TEST_F(ActivationTest, OpenBookmarksOnlyByClickSkipsOnesReachedByHovering) {

@@ -239,8 +239,8 @@ TEST_F(HotkeysTest, BookmarkHotkeys) {
 
 TEST_F(HotkeysTest, CommandGraveStepsBookmarksOnceTheSwitcherShows) {
   threeApplications();
-  model().bookmarks = {Bookmark::make(BookmarkType::LinkType, "P", "a.org"),
-                       Bookmark::make(BookmarkType::LinkType, "Q", "b.org")};
+  model().bookmarks = {Bookmark::make(BookmarkType::LinkType, "P", "pa.org"),
+                       Bookmark::make(BookmarkType::LinkType, "Q", "qb.org")};
   desktop.holdModifiers(modifier::Command);
   desktop.tap(kCommandTab);
   desktop.tap(kCommandGrave);
@@ -250,7 +250,7 @@ TEST_F(HotkeysTest, CommandGraveStepsBookmarksOnceTheSwitcherShows) {
   takeRequests();
   desktop.holdModifiers(0);
   desktop.settle();
-  EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", "A"}, Request{"open url", "http://b.org"}));
+  EXPECT_THAT(takeRequests(), ElementsAre(Request{"activate", "A"}, Request{"open url", "http://qb.org"}));
   EXPECT_FALSE(desktop.press(kCommandGrave)) << "off again once hidden";
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "app/ApplicationDelegate.h"
 #include "app/HalverdineApp.h"
 #include "tests/switcher/SwitcherFixture.h"
@@ -103,30 +105,73 @@ TEST_F(StartupTest, OnlyTheFirstLaunchOpensTheOnboardingAndTurnsOnLaunchAtLogin)
   EXPECT_FALSE(fake.launchAtLogin.enabled) << "a user's later choice is left alone";
 }
 
-TEST_F(StartupTest, PermissionDependentSettingsCanOnlyTurnOffAtLaunch) {
+// At login the program may start before the window manager: checks that fail at launch keep the stored
+// choices, say what waits for what, and the features start once the desktop reports that they pass.
+TEST_F(StartupTest, ChecksThatFailAtLaunchKeepTheSettingsAndTheirFeaturesStartOnceTheyPass) {
   struct Case {
     bool storedOn;
     bool trusted;
     bool capture;
-    bool badges;
-    bool switching;
+    std::vector<std::string> said;
   };
+  const std::string manager = "a window manager that lists its windows (EWMH)";
   const Case cases[] = {
-      {true, true, true, true, true},
-      {true, false, true, false, false},
-      {true, true, false, true, false},
-      {false, true, true, false, false},
+      {true,
+       false,
+       true,
+       {"\"Show notifications\" waits for " + manager, "\"Switching app windows\" waits for " + manager}},
+      {true, true, false, {"\"Switching app windows\" waits for window capture (Composite)"}},
+      {true,
+       false,
+       false,
+       {"\"Show notifications\" waits for " + manager,
+        "\"Switching app windows\" waits for " + manager + " and window capture (Composite)"}},
+      {true, true, true, {}},
+      {false, false, false, {}},
   };
+  const QUrl mail = QUrl::fromLocalFile("/usr/share/applications/mail.desktop");
+  const Pid a = desktop.addApplication({.name = "Mail", .url = mail});
+  desktop.openWindow(a, "Inbox");
+  fake.workspace.menuBarOwner = a;
+  fake.accessibility.dock = std::vector<DockItem>{{mail, "3"}};
   for (const Case& c : cases) {
     fake.defaults.set(ApplicationStateModel::kShowApplicationBagesKey, c.storedOn);
     fake.defaults.set(ApplicationStateModel::kEnableWindowSwitchKey, c.storedOn);
     fake.accessibility.trusted = c.trusted;
     fake.accessibility.captureAllowed = c.capture;
+    ::testing::internal::CaptureStderr();
     relaunch();
-    EXPECT_EQ(settings().showApplicationBages(), c.badges);
-    EXPECT_EQ(settings().enableWindowSwitch(), c.switching);
-    EXPECT_EQ(stored(ApplicationStateModel::kShowApplicationBagesKey), c.badges) << "and stored";
-    EXPECT_EQ(stored(ApplicationStateModel::kEnableWindowSwitchKey), c.switching);
+    desktop.settle();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (const std::string& line : c.said) {
+      EXPECT_NE(said.find("halverdine: " + line + "; the setting stays on\n"), std::string::npos) << said;
+      ++lines;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), static_cast<long>(lines)) << said;
+    const bool waits = !c.said.empty();
+    if (waits) {
+      EXPECT_TRUE(model().windows().empty()) << "nothing runs while its check fails";
+    }
+
+    // The window manager arrives, with capture.
+    fake.accessibility.trusted = true;
+    fake.accessibility.captureAllowed = true;
+    ::testing::internal::CaptureStderr();
+    fake.accessibility.permissionsChanged.send();
+    desktop.finishBackgroundWork();
+    const std::string later = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(later.find("works now") != std::string::npos, waits) << later;
+    EXPECT_EQ(settings().showApplicationBages(), c.storedOn);
+    EXPECT_EQ(settings().enableWindowSwitch(), c.storedOn);
+    EXPECT_EQ(stored(ApplicationStateModel::kShowApplicationBagesKey), c.storedOn)
+        << "the choice stays stored";
+    EXPECT_EQ(stored(ApplicationStateModel::kEnableWindowSwitchKey), c.storedOn);
+    EXPECT_EQ(model().windows().size(), c.storedOn ? 1u : 0u) << "the windows are listed once switching runs";
+    EXPECT_EQ(model().windowsAXUI().size(), c.storedOn ? 1u : 0u);
+    ASSERT_EQ(model().applications().size(), 1u);
+    EXPECT_EQ(model().applications().front()->badge,
+              c.storedOn ? std::optional<std::string>("3") : std::nullopt);
   }
 }
 

@@ -8,16 +8,12 @@
 
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
+#include "tests/x11/NoPanels.h"
 
 namespace hv::x11 {
 namespace {
 
 using e2e::waitUntil;
-
-class NoPanels : public PanelFactory {
- public:
-  std::unique_ptr<PanelWindow> createPanel(const Screen&) override { return nullptr; }
-};
 
 class X11Threads : public e2e::XTest {
  protected:
