@@ -4,9 +4,12 @@
 #include <QCoreApplication>
 #include <QCursor>
 
+#include <cstdio>
+
 #include "app/HalverdineApp.h"
 #include "editor/AddBookmarkWindow.h"
 #include "panel/PanelShortcuts.h"
+#include "switcher/SwitcherCore.h"
 #include "uikit/Environment.h"
 
 namespace hv {
@@ -48,12 +51,25 @@ void X11Session::didLaunch() {
   // The keyboard is ours exactly while the switcher shows, so that its arrows and shortcuts reach it
   // without taking the focus from the user's application.
   subscriptions_.push_back(Models::shared().switcherModel.visible.onStore([this](const bool& visible) {
-    if (visible) {
-      x11_.keyGrabber().grabKeyboard();
-    } else {
+    if (!visible) {
       x11_.keyGrabber().ungrabKeyboard();
+    } else if (!x11_.keyGrabber().grabKeyboard()) {
+      refuseSwitch();
     }
   }));
+}
+
+// Another program holds the keyboard (an open menu, a drag, a screen locker): the panel's keys would go
+// to it, so the switch ends before a panel shows. On the next turn of the main queue, once the showing
+// that asked for the keyboard has stored its state.
+void X11Session::refuseSwitch() {
+  std::fputs(
+      "halverdine: another program holds the keyboard (an open menu, a drag or a screen locker); the "
+      "switcher stays closed\n",
+      stderr);
+  x11_.platform().mainQueue.async([] {
+    if (Models::shared().switcherModel.visible()) SwitcherCore::hidePanels(false);
+  });
 }
 
 void X11Session::onKeyDown(int keyCode, ModifierFlags flags) {

@@ -9,7 +9,8 @@ namespace hv {
 
 // The program on a real X11 desktop: the X11 services with our panels and the shell (tray item,
 // onboarding), the keyboard taken while the switcher shows (its keys go to the panel's shortcuts, then to the
-// panel under the pointer), and the loss of the X server ending the program through its quit road.
+// panel under the pointer; a switch whose keyboard another program holds ends at once), and the loss of the X
+// server ending the program through its quit road.
 class X11Session {
  public:
   X11Session();
@@ -19,6 +20,7 @@ class X11Session {
 
  private:
   void didLaunch();
+  void refuseSwitch();
   void onKeyDown(int keyCode, ModifierFlags flags);
 
   SearchWindowFactory panels_;

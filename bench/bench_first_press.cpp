@@ -63,13 +63,14 @@ void BM_FirstPress(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPress)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// Captures of the shown space's windows (half of them), each scaled to 200 pixels high.
+// Captures of the shown space's windows (half of them), each scaled to the strip's picture height.
 void BM_CapturePreviews(benchmark::State& state) {
   Desktop desktop(static_cast<int>(state.range(0)), true);
   const auto windows = SwitcherCore::listWindows();
   const auto& server = hv::Platform::current().windowServer;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(SwitcherCore::captureWindowPreviews(windows, {SpaceId{1}}, server));
+    benchmark::DoNotOptimize(SwitcherCore::captureWindowPreviews(windows, {SpaceId{1}},
+                                                                 int(RunningWindow::kPictureHeight), server));
   }
 }
 BENCHMARK(BM_CapturePreviews)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);

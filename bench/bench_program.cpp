@@ -16,17 +16,21 @@
 //   BM_Memory               VmRSS and RssAnon with 50 windows, after the first and after 40 showings
 //   BM_MemoryPreviewsShown  VmRSS and RssAnon with 50 windows while Alt+Tab holds the panel with their
 //                           previews (measured once the memory stopped growing)
-//   BM_ServerAtRest         what the X server holds more, at rest, once the program runs beside 20
-//                           windows of 1600x1000 (no compositor)
+//   BM_ServerAtRest         what the X server holds more than before the program started, at rest after
+//                           10 showings and one program quitting while the switcher is hidden, beside 20
+//                           windows of 1600x1000: without a compositor (/0) and under picom (/1, the
+//                           growth over picom and the windows alone)
 //
 // Skipped, with a message, where no private X server can be started. The settings live in the server's
-// folder, never in the user's.
+// folder, never in the user's. HV_BENCH_PROGRAM names another build of the program to measure (an older
+// one, for figures before and after a change).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -120,9 +124,15 @@ class Desktop {
   // The program afresh, with `windows` windows of one more application besides the two it switches
   // between ("A 0" and "B 0", B in front). Window switching is on, so that showings list and capture the
   // windows.
-  bool restart(int windows, const std::string& size = "320x200", bool twoMonitors = false) {
+  bool restart(int windows, const std::string& size = "320x200", bool twoMonitors = false,
+               bool compositor = false) {
     session_->stopClients();
+    programs_.clear();
     setMonitors(twoMonitors);
+    if (compositor) {
+      session_->spawn({"picom", "--backend", "xrender"});
+      if (!e2e::waitUntil([&] { return compositorRunning(); }, 10s)) return false;
+    }
     const std::string settings = session_->folder() + "/config/halverdine";
     std::filesystem::create_directories(settings);
     std::ofstream(settings + "/halverdine.plist") << kSettings;
@@ -135,8 +145,10 @@ class Desktop {
       session_->run({"xdotool", "windowactivate", std::to_string(found.front())});
       if (!e2e::waitUntil([&] { return x_->activeWindow() == found.front(); }, 10s)) return false;
     }
+    if (compositor) std::this_thread::sleep_for(1s);  // the compositor has drawn every window
     serverBeforeProgram_ = statusKilobytes(session_->serverPid(), "VmRSS:");
-    program_ = session_->spawn({HV_PROGRAM});
+    const char* other = std::getenv("HV_BENCH_PROGRAM");
+    program_ = session_->spawn({other && *other ? other : HV_PROGRAM});
     if (!e2e::waitUntil([&] { return handlesSigterm(program_); }, 20s)) return false;
     panels_ = x_->topLevelsNamed(kPanelTitle);
     return !panels_.empty();
@@ -279,6 +291,9 @@ class Desktop {
     return fields;
   }
 
+  // Ends the sample program whose windows have this title ("A", "B" or "load").
+  void quitProgram(const std::string& title) { session_->stop(programs_.at(title)); }
+
   pid_t program() const { return program_; }
   pid_t server() const { return session_->serverPid(); }
   // The server's resident memory just before the program started, in kB.
@@ -307,11 +322,23 @@ class Desktop {
 
   bool addWindows(int count, const std::string& title, const std::string& size = "320x200") {
     const auto listed = [&] { return session_->windowsNamed(title + " " + std::to_string(count - 1)); };
-    session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title, size});
+    programs_[title] = session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title, size});
     return e2e::waitUntil([&] { return !listed().empty(); }, 30s);
   }
 
   void key(std::uint32_t keysym, bool press) { x_->fakeKey(keysym, press); }
+
+  bool compositorRunning() const {
+    xcb_connection_t* c = x_->connection();
+    const char name[] = "_NET_WM_CM_S0";
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!atom) return false;
+    auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    std::free(atom);
+    return owned;
+  }
 
   // When one of the program's panels was first mapped (or unmapped) since the records were cleared.
   std::optional<Clock::time_point> firstMap(bool mapped) const {
@@ -338,17 +365,18 @@ class Desktop {
   pid_t program_ = -1;
   long serverBeforeProgram_ = 0;
   std::vector<xcb_window_t> panels_;
+  std::map<std::string, pid_t> programs_;
 };
 
 Desktop* desktop = nullptr;
 
 bool ready(benchmark::State& state, int windows, const std::string& size = "320x200",
-           bool twoMonitors = false) {
+           bool twoMonitors = false, bool compositor = false) {
   if (!desktop) {
     state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
     return false;
   }
-  if (!desktop->restart(windows, size, twoMonitors)) {
+  if (!desktop->restart(windows, size, twoMonitors, compositor)) {
     state.SkipWithError("halverdine or its sample windows did not start");
     return false;
   }
@@ -437,8 +465,13 @@ void BM_Memory(benchmark::State& state) {
 }
 
 void BM_ServerAtRest(benchmark::State& state) {
-  if (!ready(state, 20, "1600x1000")) return;
+  if (!ready(state, 20, "1600x1000", false, state.range(0) != 0)) return;
   for (auto _ : state) {
+    for (int showing = 1; showing <= 10; ++showing) {
+      if (!desktop->press() || !desktop->release()) return state.SkipWithError("no showing");
+      std::this_thread::sleep_for(200ms);  // the previews are taken
+    }
+    desktop->quitProgram("A");
     std::this_thread::sleep_for(2s);
     const double grown =
         double(statusKilobytes(desktop->server(), "VmRSS:") - desktop->serverBeforeProgram());
@@ -469,7 +502,7 @@ BENCHMARK(BM_ReleaseToActivation)->UseManualTime()->Iterations(20)->Unit(benchma
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryPreviewsShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_ServerAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerAtRest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

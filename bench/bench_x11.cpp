@@ -150,7 +150,7 @@ void BM_RunningApplications(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Every listed window's preview, at most 200 pixels high, as the engine's capture worker takes them.
+// Every listed window's preview, at the strip's picture height, as the engine's capture worker takes them.
 void BM_CapturePreviews(benchmark::State& state) {
   if (!ready(state, state.range(0))) return;
   std::vector<RunningWindow> windows;
@@ -163,7 +163,8 @@ void BM_CapturePreviews(benchmark::State& state) {
     windows.push_back(window);
   }
   for (auto _ : state)
-    benchmark::DoNotOptimize(SwitcherCore::captureWindowPreviews(windows, {SpaceId{1}}, desktop->server()));
+    benchmark::DoNotOptimize(SwitcherCore::captureWindowPreviews(
+        windows, {SpaceId{1}}, int(RunningWindow::kPictureHeight), desktop->server()));
   state.SetItemsProcessed(state.iterations() * std::int64_t(windows.size()));
 }
 

@@ -12,6 +12,9 @@ namespace hv {
 
 // One window of the window server, with its preview.
 struct RunningWindow {
+  // The height, in points, at which the windows strip draws a preview.
+  static constexpr double kPictureHeight = 104;
+
   QUuid id = QUuid::createUuid();
   WindowNumber windowNumber = 0;
   std::string title;

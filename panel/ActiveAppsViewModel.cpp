@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "panel/IconCache.h"
 #include "panel/PanelNotifications.h"
 #include "switcher/SwitcherCore.h"
 
@@ -55,6 +56,7 @@ double ActiveAppsViewModel::scale() const {
 }
 
 void ActiveAppsViewModel::storeApplications(std::vector<RunningApplicationPtr> list) {
+  IconCache::shared().forgetProcessesOtherThan(list);
   applications = std::move(list);
   measure();
 }

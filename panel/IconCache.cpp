@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <set>
+
 #include "platform/DesktopIcons.h"
 #include "platform/Platform.h"
 #include "uikit/Images.h"
@@ -96,8 +98,21 @@ QPixmap IconCache::applicationIcon(const RunningApplication& application, int si
   const auto found =
       entry.isLocalFile()
           ? icon(QStringLiteral("application ") + entry.toLocalFile(), entry.toLocalFile(), lookup, size)
-          : icon(QStringLiteral("process %1").arg(info.processIdentifier), QString(), lookup, size);
+          : icon(processKey(info.processIdentifier), QString(), lookup, size);
   return found ? *found : fallbackIcon(size);
+}
+
+QString IconCache::processKey(Pid process) {
+  return QStringLiteral("process %1").arg(process);
+}
+
+void IconCache::forgetProcessesOtherThan(const std::vector<RunningApplicationPtr>& running) {
+  std::set<QString> kept;
+  for (const RunningApplicationPtr& application : running)
+    kept.insert(processKey(application->app.processIdentifier));
+  std::erase_if(entries_, [&](const auto& entry) {
+    return entry.first.startsWith(QStringLiteral("process ")) && !kept.count(entry.first);
+  });
 }
 
 std::optional<QPixmap> IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
@@ -171,7 +186,10 @@ void IconCache::refresh(const QString& key, Entry& entry, const QString& file, L
 
 void IconCache::finish(const QString& key, std::optional<QDateTime> modified, bool unchanged,
                        std::optional<QImage> image) {
-  Entry& entry = entries_[key];
+  // A process forgotten meanwhile stays forgotten.
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) return;
+  Entry& entry = found->second;
   entry.pending = false;
   if (unchanged) return;
   const bool hadImage = entry.image.has_value();

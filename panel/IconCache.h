@@ -44,6 +44,9 @@ class IconCache : public QObject {
   std::optional<QPixmap> bookmarkIcon(const Bookmark& bookmark, int size);
   // The fallback of applications.
   static QPixmap fallbackIcon(int size);
+  // Drops the icons kept for processes that are not among `running`: a process id is never asked for
+  // again once its process has ended (and a new process under it is another program).
+  void forgetProcessesOtherThan(const std::vector<RunningApplicationPtr>& running);
 
   // The pixel size of a looked-up icon; smaller ones are scaled from it.
   static constexpr int kLookupSize = 256;
@@ -64,6 +67,7 @@ class IconCache : public QObject {
     std::map<int, QPixmap> scaled;  // by logical size
   };
 
+  static QString processKey(Pid process);
   // `file`: whose modification time renews the icon (empty: none).
   std::optional<QPixmap> icon(const QString& key, const QString& file, Lookup lookup, int size);
   void refresh(const QString& key, Entry& entry, const QString& file, Lookup lookup);

@@ -19,7 +19,7 @@ class WindowCard : public QWidget {
 
  public:
   static constexpr double kHeight = 148;
-  static constexpr double kPictureHeight = 104;
+  static constexpr double kPictureHeight = RunningWindow::kPictureHeight;
   static constexpr double kPlaceholderWidth = 135;
   // A preview is fitted into this width too, so a window of an odd shape cannot stretch the strip
   // across the screen.

@@ -17,6 +17,8 @@ struct Screen {
   // Global coordinates, y growing downward from the top of the primary screen.
   QRectF frame;
   QRectF visibleFrame;
+  // Device pixels per point.
+  double scale = 1;
   friend bool operator==(const Screen&, const Screen&) = default;
 };
 

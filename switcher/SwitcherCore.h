@@ -77,7 +77,6 @@ class SwitcherCore {
   // How often the real key state is read while a switch is open, so that a release that never
   // arrives as an event still ends it.
   static constexpr Duration kModifierPoll{100};
-  static constexpr double kPreviewHeight = 200;
 
   explicit SwitcherCore(Platform& platform);
   SwitcherCore(const SwitcherCore&) = delete;
@@ -201,10 +200,13 @@ class SwitcherCore {
   // Lists the windows into the model and captures their previews off the main thread.
   static void refreshWindowList();
   static void refreshWindowPreviews(std::vector<RunningWindow> windows);
-  // Fresh titles and previews of the windows on the shown spaces; the others unchanged. Any thread.
+  // The pixel height previews are captured at: as the windows strip draws them on the densest screen.
+  static int previewPixelHeight();
+  // Fresh titles and previews (at most `height` pixels high) of the windows on the shown spaces; the
+  // others unchanged. Any thread.
   static std::vector<RunningWindow> captureWindowPreviews(const std::vector<RunningWindow>& windows,
                                                           const std::vector<SpaceId>& currentSpaces,
-                                                          const WindowServer& server);
+                                                          int height, const WindowServer& server);
   static std::optional<QImage> downscaled(const QImage& image, double height);
   // Reads the accessibility windows on the calling (main) thread; the result reaches the model on the
   // next turn of the main queue.

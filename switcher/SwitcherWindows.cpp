@@ -1,6 +1,7 @@
 // The window list (every space of every display, with previews) and the accessibility elements of the
 // same windows, which activation needs to raise one.
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <unordered_map>
 
@@ -107,12 +108,13 @@ void SwitcherCore::refreshWindowPreviews(std::vector<RunningWindow> windows) {
   core.previewWork_ = core.previewWorker_.submit(
       [windows = std::move(windows), spaces = core.currentSpacess, generation = core.windowListGeneration_,
        &server = core.platform_.windowServer]() -> SerialWorker::Work {
-        return [windows, spaces, generation, &server]() -> SerialWorker::Finish {
-          auto captured = captureWindowPreviews(windows, spaces, server);
-          return [generation, captured = std::move(captured)]() mutable {
-            handOverPreviews(generation, std::move(captured));
-          };
-        };
+        return
+            [windows, spaces, generation, height = previewPixelHeight(), &server]() -> SerialWorker::Finish {
+              auto captured = captureWindowPreviews(windows, spaces, height, server);
+              return [generation, captured = std::move(captured)]() mutable {
+                handOverPreviews(generation, std::move(captured));
+              };
+            };
       });
 }
 
@@ -138,9 +140,15 @@ void SwitcherCore::handOverPreviews(std::uint64_t generation, std::vector<Runnin
   if (changed) model().windows = std::move(current);
 }
 
+int SwitcherCore::previewPixelHeight() {
+  double scale = 1;
+  for (const Screen& screen : platform().screens.screens()) scale = std::max(scale, screen.scale);
+  return static_cast<int>(std::ceil(RunningWindow::kPictureHeight * scale));
+}
+
 std::vector<RunningWindow> SwitcherCore::captureWindowPreviews(const std::vector<RunningWindow>& windows,
                                                                const std::vector<SpaceId>& currentSpaces,
-                                                               const WindowServer& server) {
+                                                               int height, const WindowServer& server) {
   std::vector<RunningWindow> shown;
   std::vector<RunningWindow> others;
   for (const RunningWindow& w : windows) {
@@ -151,7 +159,7 @@ std::vector<RunningWindow> SwitcherCore::captureWindowPreviews(const std::vector
   std::vector<WindowNumber> numbers;
   numbers.reserve(shown.size());
   for (const RunningWindow& w : shown) numbers.push_back(w.windowNumber);
-  std::vector<std::optional<QImage>> images = server.captureWindows(numbers, int(kPreviewHeight));
+  std::vector<std::optional<QImage>> images = server.captureWindows(numbers, height);
   std::vector<RunningWindow> result;
   result.reserve(windows.size());
   for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -163,7 +171,7 @@ std::vector<RunningWindow> SwitcherCore::captureWindowPreviews(const std::vector
     fresh.title = std::move(*title);
     fresh.owner = w.owner;
     fresh.space = w.space;
-    if (images[i]) fresh.image = downscaled(*images[i], kPreviewHeight);
+    if (images[i]) fresh.image = downscaled(*images[i], height);
     result.push_back(std::move(fresh));
   }
   result.insert(result.end(), others.begin(), others.end());

@@ -1,12 +1,12 @@
 #include "platform/x11/WindowCapture.h"
 
-#include <malloc.h>
 #include <xcb/composite.h>
 #include <xcb/render.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace hv::x11 {
@@ -18,6 +18,12 @@ constexpr int kMaxTreeDepth = 32;
 constexpr std::int64_t kMaxArea = std::int64_t{4096} * 4096;
 // Once redirected, the clients repaint what was covered; a capture right after would show the cover.
 constexpr auto kRepaintTime = std::chrono::milliseconds(20);
+// The pixels the frames of one batch may hold in redirected pixmaps at once (16 MiB at 32 bits a pixel):
+// two or three windows of a large screen, some fifty ordinary ones, redirected together and so waited for
+// once.
+// The X server's heap keeps about what one batch took (its allocator does not give the middle of the
+// heap back), so a larger batch saves waits at the price of memory the server holds for good.
+constexpr std::int64_t kRedirectBudget = std::int64_t{4} << 20;
 
 bool hostIsLittleEndian() {
   const std::uint16_t probe = 1;
@@ -46,10 +52,11 @@ QSize scaledSize(int width, int height, int maxHeight) {
 }  // namespace
 
 // The previews of one capture share this; when the last of them is gone, the memory they held goes back to
-// the system. They are freed on another thread than the one that made them, after that thread's own
-// trimming, and would otherwise stay with the process as free heap.
+// the system. They are freed on another thread than the one that made them, and would otherwise stay with
+// the process as free heap of the capture thread's arena.
 struct PreviewBatch {
-  ~PreviewBatch() { ::malloc_trim(0); }
+  std::shared_ptr<MemoryTrimmer> trimmer;
+  ~PreviewBatch() { trimmer->request(); }
 };
 
 namespace {
@@ -88,6 +95,7 @@ WindowCapture::WindowCapture(X11Connection& x) : x_(x) {
     composite_ = version && (version->major_version > 0 || version->minor_version >= 2);
   }
   works_ = composite_;
+  if (composite_) compositorSelection_ = internCompositorSelection();
   if (!works_) {
     auto image = reply(xcb_get_image_reply(
         c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_.root(), 0, 0, 1, 1, ~0u), nullptr));
@@ -116,9 +124,26 @@ WindowCapture::WindowCapture(X11Connection& x) : x_(x) {
   render_ = rgb24_ != 0;
 }
 
-WindowCapture::~WindowCapture() {
-  std::lock_guard lock(mutex_);
-  unredirect();
+WindowCapture::~WindowCapture() = default;
+
+xcb_atom_t WindowCapture::internCompositorSelection() const {
+  xcb_connection_t* c = x_.get();
+  int screen = 0;
+  for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem && it.data->root != x_.root();
+       xcb_screen_next(&it))
+    ++screen;
+  const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
+  auto atom = reply(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str()), nullptr));
+  return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool WindowCapture::compositorRunning() const {
+  if (compositorSelection_ == XCB_ATOM_NONE) return false;
+  xcb_connection_t* c = x_.get();
+  auto owner =
+      reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, compositorSelection_), nullptr));
+  return owner && owner->owner != XCB_NONE;
 }
 
 std::uint32_t WindowCapture::pictFormat(xcb_visualid_t visual) const {
@@ -126,33 +151,6 @@ std::uint32_t WindowCapture::pictFormat(xcb_visualid_t visual) const {
     if (v == visual) return format;
   }
   return 0;
-}
-
-void WindowCapture::release() {
-  releaseWanted_ = true;
-  // A capture under way ends the redirection itself when it is done.
-  std::unique_lock lock(mutex_, std::try_to_lock);
-  if (!lock.owns_lock()) return;
-  releaseWanted_ = false;
-  unredirect();
-}
-
-bool WindowCapture::redirect() const {
-  if (redirected_ || !composite_) return false;
-  xcb_connection_t* c = x_.get();
-  // Automatic redirection is compatible with a compositor's own; the server keeps drawing the screen.
-  auto error = reply(xcb_request_check(
-      c, xcb_composite_redirect_subwindows_checked(c, x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
-  redirected_ = !error;
-  return redirected_;
-}
-
-void WindowCapture::unredirect() const {
-  if (!redirected_) return;
-  redirected_ = false;
-  xcb_connection_t* c = x_.get();
-  discard(c, xcb_composite_unredirect_subwindows_checked(c, x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC));
-  xcb_flush(c);
 }
 
 std::optional<QImage> WindowCapture::capture(xcb_window_t window) const {
@@ -164,8 +162,7 @@ std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_
   std::vector<std::optional<QImage>> images(windows.size());
   if (windows.empty()) return images;
   std::lock_guard lock(mutex_);
-  batch_ = std::make_shared<PreviewBatch>();
-  if (redirect()) std::this_thread::sleep_for(kRepaintTime);
+  batch_ = std::make_shared<PreviewBatch>(PreviewBatch{trimmer_});
   xcb_connection_t* c = x_.get();
   std::vector<Target> targets(windows.size());
   std::vector<xcb_get_window_attributes_cookie_t> attributes;
@@ -186,16 +183,61 @@ std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_
     t.ok = t.width > 0 && t.height > 0 && t.width <= kMaxSide && t.height <= kMaxSide;
     t.size = scaledSize(t.width, t.height, maxHeight);
   }
-  if (render_) {
-    if (redirected_) locateFrames(targets);
-    renderScaled(targets);
+  if (composite_) locateFrames(targets);
+  if (!composite_ || compositorRunning()) {
+    read(everyTarget(targets));
   } else {
-    readDirect(targets);
+    for (const Batch& batch : redirectionBatches(targets)) {
+      redirect(batch, true);
+      std::this_thread::sleep_for(kRepaintTime);
+      read(batch);
+      redirect(batch, false);
+    }
   }
-  if (releaseWanted_.exchange(false)) unredirect();
   for (std::size_t i = 0; i < targets.size(); ++i) images[i] = std::move(targets[i].image);
   batch_.reset();
   return images;
+}
+
+WindowCapture::Batch WindowCapture::everyTarget(std::vector<Target>& targets) {
+  Batch all;
+  for (Target& t : targets) all.push_back(&t);
+  return all;
+}
+
+std::vector<WindowCapture::Batch> WindowCapture::redirectionBatches(std::vector<Target>& targets) {
+  std::vector<Batch> batches;
+  std::int64_t pixels = 0;
+  for (Target& t : targets) {
+    if (!t.ok) continue;
+    const std::int64_t area = std::int64_t(t.width) * t.height;
+    if (batches.empty() || pixels + area > kRedirectBudget) {
+      batches.emplace_back();
+      pixels = 0;
+    }
+    batches.back().push_back(&t);
+    pixels += area;
+  }
+  return batches;
+}
+
+void WindowCapture::redirect(const Batch& batch, bool on) const {
+  xcb_connection_t* c = x_.get();
+  // Automatic redirection: the server keeps drawing the screen, and takes it back itself should this
+  // connection end mid-capture.
+  for (const Target* t : batch) {
+    discard(c, on ? xcb_composite_redirect_window_checked(c, t->frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC)
+                  : xcb_composite_unredirect_window_checked(c, t->frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC));
+  }
+  xcb_flush(c);
+}
+
+void WindowCapture::read(const Batch& batch) const {
+  if (render_) {
+    renderScaled(batch);
+  } else {
+    readDirect(batch);
+  }
 }
 
 // Each window's top-level ancestor, one level of the tree for all windows at a time.
@@ -241,7 +283,7 @@ void WindowCapture::locateFrames(std::vector<Target>& targets) const {
 
 // Every window drawn scaled into a small pixmap of its own on the server, all requests sent before the
 // first image is read.
-void WindowCapture::renderScaled(std::vector<Target>& targets) const {
+void WindowCapture::renderScaled(const Batch& batch) const {
   xcb_connection_t* c = x_.get();
   const char filter[] = "good";
   struct Pending {
@@ -249,7 +291,8 @@ void WindowCapture::renderScaled(std::vector<Target>& targets) const {
     xcb_get_image_cookie_t image;
   };
   std::vector<Pending> pending;
-  for (Target& t : targets) {
+  for (Target* target : batch) {
+    Target& t = *target;
     if (!t.ok) continue;
     const bool fromFrame = t.framed;
     const std::uint32_t format = pictFormat(fromFrame ? t.frameVisual : t.visual);
@@ -278,8 +321,8 @@ void WindowCapture::renderScaled(std::vector<Target>& targets) const {
     discard(c, xcb_render_composite_checked(c, XCB_RENDER_PICT_OP_SRC, from, XCB_NONE, to, 0, 0, 0, 0, 0, 0,
                                             std::uint16_t(t.size.width()), std::uint16_t(t.size.height())));
     pending.push_back(
-        {&t, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, small, 0, 0, std::uint16_t(t.size.width()),
-                           std::uint16_t(t.size.height()), ~0u)});
+        {target, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, small, 0, 0, std::uint16_t(t.size.width()),
+                               std::uint16_t(t.size.height()), ~0u)});
     discard(c, xcb_render_free_picture_checked(c, to));
     discard(c, xcb_render_free_picture_checked(c, from));
     discard(c, xcb_free_pixmap_checked(c, small));
@@ -293,13 +336,14 @@ void WindowCapture::renderScaled(std::vector<Target>& targets) const {
 }
 
 // Without Render: each window read at its own size (bounded in area), then scaled here.
-void WindowCapture::readDirect(std::vector<Target>& targets) const {
+void WindowCapture::readDirect(const Batch& batch) const {
   xcb_connection_t* c = x_.get();
   std::vector<std::pair<Target*, xcb_get_image_cookie_t>> pending;
-  for (Target& t : targets) {
+  for (Target* target : batch) {
+    Target& t = *target;
     if (!t.ok || std::int64_t(t.width) * t.height > kMaxArea || !isPlainTrueColor(t.visual, 24)) continue;
-    pending.emplace_back(&t, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, t.window, 0, 0,
-                                           std::uint16_t(t.width), std::uint16_t(t.height), ~0u));
+    pending.emplace_back(target, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, t.window, 0, 0,
+                                               std::uint16_t(t.width), std::uint16_t(t.height), ~0u));
   }
   for (auto& [t, cookie] : pending) {
     auto image = reply(xcb_get_image_reply(c, cookie, nullptr));

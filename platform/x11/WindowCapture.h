@@ -4,12 +4,12 @@
 
 #include <QImage>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "platform/x11/MemoryTrimmer.h"
 #include "platform/x11/X11Connection.h"
 
 namespace hv::x11 {
@@ -19,12 +19,14 @@ struct PreviewBatch;
 // Snapshots of windows, taken on a connection of their own so that any thread may ask and no read of the
 // main thread waits behind an image.
 //
-// With the Composite extension the top-level windows are redirected to offscreen pixmaps, which keep the
-// content of covered windows, and the snapshot is read from the window manager's frame pixmap. The
-// redirection costs the X server a pixmap per window, so it starts with the first capture and ends with
-// `release` (when the switcher hides). Without Composite the window is read directly (covered parts come
-// back black). With the Render extension each snapshot is scaled on the server before it is sent, and
-// the requests of every window are in flight together. Unmapped windows cannot be read; a window that
+// With the Composite extension a snapshot is read from the offscreen pixmap of the window manager's
+// frame, which keeps the content of covered windows. Under a compositing manager (it owns the selection
+// _NET_WM_CM_S<screen>) every frame has such a pixmap already and is only named. Without one, each
+// capture redirects the frames it reads, a batch at a time, for just as long as their copies take, and
+// gives them back at once: a redirected window costs the X server a pixmap of its size, so none stays
+// redirected between captures. Without Composite the window is read directly (covered parts come back
+// black). With the Render extension each snapshot is scaled on the server before it is sent, and the
+// requests of every window are in flight together. Unmapped windows cannot be read; a window that
 // vanishes meanwhile gives none.
 class WindowCapture {
  public:
@@ -39,16 +41,20 @@ class WindowCapture {
   std::vector<std::optional<QImage>> capture(const std::vector<xcb_window_t>& windows, int maxHeight) const;
   // Whether window contents can be read at all on this server (asked once, when built).
   bool works() const { return works_; }
-  // Ends the redirection (at once, or when the capture under way ends).
-  void release();
 
  private:
   struct Target;
-  bool redirect() const;
-  void unredirect() const;
+  using Batch = std::vector<Target*>;
+  xcb_atom_t internCompositorSelection() const;
+  bool compositorRunning() const;
   void locateFrames(std::vector<Target>& targets) const;
-  void renderScaled(std::vector<Target>& targets) const;
-  void readDirect(std::vector<Target>& targets) const;
+  static Batch everyTarget(std::vector<Target>& targets);
+  // The frames of the windows in groups whose redirected pixmaps stay within a budget.
+  static std::vector<Batch> redirectionBatches(std::vector<Target>& targets);
+  void redirect(const Batch& batch, bool on) const;
+  void read(const Batch& batch) const;
+  void renderScaled(const Batch& batch) const;
+  void readDirect(const Batch& batch) const;
   std::optional<QImage> toImage(Reply<xcb_get_image_reply_t> image, int width, int height) const;
   bool isPlainTrueColor(xcb_visualid_t visual, std::uint8_t depth) const;
   std::uint32_t pictFormat(xcb_visualid_t visual) const;
@@ -59,12 +65,14 @@ class WindowCapture {
   // Render's picture formats: of each visual, and the plain 24-bit one of the scaled copies.
   std::vector<std::pair<xcb_visualid_t, std::uint32_t>> visualFormats_;
   std::uint32_t rgb24_ = 0;
+  // The selection a compositing manager of this screen owns.
+  xcb_atom_t compositorSelection_ = XCB_ATOM_NONE;
   mutable std::mutex mutex_;
+  // Shared with the previews, which may outlive the capture.
+  std::shared_ptr<MemoryTrimmer> trimmer_ = std::make_shared<MemoryTrimmer>();
   // What the previews of the capture under way share (none between captures).
   mutable std::shared_ptr<PreviewBatch> batch_;
-  mutable bool redirected_ = false;
   bool works_ = false;
-  mutable std::atomic<bool> releaseWanted_{false};
 };
 
 }  // namespace hv::x11

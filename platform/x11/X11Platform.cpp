@@ -49,11 +49,8 @@ X11Platform::X11Platform(PanelFactory& panels)
       appearance_(std::make_unique<DesktopAppearance>(desktopConnection_ ? X11Connection::open() : nullptr)),
       platform_{mainQueue_, background_, defaults_,   application_,  analytics_,     workspace_,    screens_,
                 panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {
-  subscriptions_.push_back(keys_.keyboardGrabChanged.connect([this](bool grabbed) {
-    modifiers_->setKeyboardGrabbed(grabbed);
-    // The keyboard is ours exactly while the switcher shows; at rest the windows need no redirection.
-    if (!grabbed && capture_) capture_->release();
-  }));
+  subscriptions_.push_back(
+      keys_.keyboardGrabChanged.connect([this](bool grabbed) { modifiers_->setKeyboardGrabbed(grabbed); }));
   // Requests made for the user carry the time of the key that asked for them.
   if (desktop_) desktop_->setUserTime([this] { return keys_.lastEventTime(); });
   modifiers_->setSequencer([this](std::function<void()> then) { keys_.afterQueuedEvents(std::move(then)); });

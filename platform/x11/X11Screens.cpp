@@ -57,6 +57,7 @@ Screen X11Screens::describe(QScreen* screen) const {
       displayNumberOf(screen->name(), screen->manufacturer(), screen->model(), screen->serialNumber());
   s.frame = QRectF(screen->geometry());
   s.visibleFrame = QRectF(screen->availableGeometry());
+  s.scale = screen->devicePixelRatio();
   return s;
 }
 

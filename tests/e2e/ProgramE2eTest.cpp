@@ -172,6 +172,43 @@ TEST_F(ProgramTest, AHotkeyTakenByAnotherProgramIsNamedOnStandardError) {
   EXPECT_TRUE(x->running(pid));
 }
 
+TEST_F(ProgramTest, ASwitchWhoseKeyboardAnotherProgramHoldsEndsAtOnceAndSaysSo) {
+  enableWindowSwitching();
+  const auto alpha = x->startXterm("alpha");
+  const auto beta = x->startXterm("beta", "80x24+500+300");
+  ASSERT_TRUE(alpha && beta);
+  ASSERT_TRUE(activate(beta));
+  const pid_t pid = start();
+  constexpr std::uint32_t kSuper = 0xffeb;
+  // Super+Tab reaches the program, and before it can take the whole keyboard another program has (as a
+  // menu opened that instant would). With the server held, the program's own requests wait meanwhile.
+  xcb_connection_t* c = client->connection();
+  xcb_grab_server(c);
+  ASSERT_TRUE(client->fakeKey(kSuper, true) && client->fakeKey(kTab, true) && client->fakeKey(kTab, false));
+  ASSERT_TRUE(client->grabKeyboard()) << "the hotkey's own grab ends with the release of Tab";
+  xcb_ungrab_server(c);
+  xcb_flush(c);
+  const std::string said = "another program holds the keyboard";
+  EXPECT_TRUE(waitUntil([&] { return errors(pid).find(said) != std::string::npos; })) << errors(pid);
+
+  client->fakeKey(kSuper, false);
+  client->ungrabKeyboard();
+  EXPECT_TRUE(staysActive(beta)) << "no switch was made";
+  // The next showing maps each panel once: the refused one mapped none.
+  keys({"keydown", "super", "key", "Tab"});
+  EXPECT_TRUE(waitUntil([&] { return shownPanels().size() == panels().size(); }));
+  client->poll();
+  for (const xcb_window_t panel : panels()) {
+    EXPECT_EQ(std::count_if(client->maps().begin(), client->maps().end(),
+                            [&](const XClient::MapEvent& e) { return e.window == panel && e.mapped; }),
+              1);
+  }
+  keys({"keyup", "super"});
+  EXPECT_TRUE(becomesActive(alpha));
+  const std::string log = errors(pid);
+  EXPECT_EQ(log.find(said), log.rfind(said)) << "said once:\n" << log;
+}
+
 TEST_F(ProgramTest, StoredBookmarksAreLoadedAndTheSettingsFileIsNotRewritten) {
   // The file a user has after the first start, with a bookmark list stored since.
   ASSERT_TRUE(x->startXterm("alpha"));

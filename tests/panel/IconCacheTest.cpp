@@ -194,6 +194,24 @@ TEST_F(IconCacheTest, AProcessWithoutAnIconYetIsAskedAgainButOneWithAnIconIsKept
   EXPECT_EQ(platform.icons.lookUps.size(), 2u);
 }
 
+TEST_F(IconCacheTest, TheIconsOfEndedProcessesAreForgotten) {
+  platform.icons.windowColors = {{40, Qt::cyan}, {41, Qt::red}};
+  const auto ask = [&](Pid pid) { return centre(cache.applicationIcon(application(pid), 32)); };
+  ask(40);
+  ask(41);
+  settle();
+  cache.forgetProcessesOtherThan({std::make_shared<RunningApplication>(application(41))});
+  EXPECT_EQ(ask(41), QColor(Qt::red).rgb()) << "kept";
+  EXPECT_EQ(platform.background.pendingCount(), 0u) << "not looked up again";
+  EXPECT_EQ(ask(40), centre(IconCache::fallbackIcon(32)));
+  EXPECT_EQ(platform.background.pendingCount(), 1u) << "forgotten: looked up afresh";
+
+  cache.forgetProcessesOtherThan({});  // while the look-up of 40 runs
+  settle();
+  EXPECT_EQ(ask(40), centre(IconCache::fallbackIcon(32))) << "what it found is not brought back";
+  EXPECT_EQ(platform.background.pendingCount(), 1u);
+}
+
 TEST_F(IconCacheTest, ALookUpThatEndsAfterItsCacheIsDropped) {
   auto shortLived = std::make_unique<IconCache>();
   shortLived->applicationIcon(application(50), 32);

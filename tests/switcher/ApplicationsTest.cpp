@@ -151,7 +151,7 @@ TEST_F(ApplicationsTest, ATerminationRemovesTheApplicationItsWindowsAndItsAccess
   EXPECT_THAT(applicationNames(), ElementsAre("A"));
   EXPECT_EQ(selection(), "app:A");
   EXPECT_THAT(windowTitles(), ElementsAre("A0"));
-  EXPECT_EQ(fake.background.pendingCount(), 2u) << "a preview capture and an accessibility read";
+  EXPECT_EQ(fake.background.pendingCount(), 1u) << "an accessibility read; nothing is captured while hidden";
   desktop.finishBackgroundWork();
   EXPECT_THAT(accessibleWindows(), ElementsAre(window("A0").windowNumber));
   EXPECT_THAT(windowTitles(), ElementsAre("A0"));

@@ -73,8 +73,8 @@ TEST_F(WindowsTest, TheFirstPressCapturesPreviewsOfTheShownSpacesOnly) {
   EXPECT_THAT(listed(), ElementsAre("Here@1", "There@2")) << "listed at once, previews come later";
   desktop.finishBackgroundWork();
   EXPECT_THAT(listed(), ElementsAre("Here@1+", "There@2"));
-  EXPECT_EQ(window("Here").image->height(), 200);
-  EXPECT_EQ(window("Here").image->width(), 266);
+  EXPECT_EQ(window("Here").image->height(), 104) << "as high as the windows strip draws it";
+  EXPECT_EQ(window("Here").image->width(), 138);
 
   desktop.switchToSpace(2);
   firstPress();
@@ -86,6 +86,29 @@ TEST_F(WindowsTest, TheFirstPressCapturesPreviewsOfTheShownSpacesOnly) {
   firstPress();
   desktop.finishBackgroundWork();
   EXPECT_THAT(listed(), ElementsAre("Here@1+", "There@2+")) << "a window of another space keeps its preview";
+}
+
+TEST_F(WindowsTest, PreviewsHaveThePixelsOfTheDensestScreen) {
+  struct Case {
+    std::vector<double> scales;
+    int height;
+  };
+  const Pid a = app("A");
+  desktop.openWindow(a, "W");  // 400 x 300
+  start();
+  for (const Case& c : {Case{{1}, 104}, Case{{2}, 208}, Case{{1, 1.5}, 156}, Case{{1.25}, 130}}) {
+    fake.screens.list.clear();
+    for (std::size_t i = 0; i < c.scales.size(); ++i) {
+      Screen screen{ScreenId(i + 1), DisplayNumber(i + 1), QRectF(1440.0 * i, 0, 1440, 900), {}};
+      screen.scale = c.scales[i];
+      fake.screens.list.push_back(screen);
+    }
+    firstPress();
+    desktop.finishBackgroundWork();
+    ASSERT_TRUE(window("W").image);
+    EXPECT_EQ(window("W").image->height(), c.height)
+        << c.scales.size() << " screens, the last at " << c.scales.back();
+  }
 }
 
 TEST_F(WindowsTest, EachDisplaysShownSpaceGetsPreviews) {
@@ -119,7 +142,8 @@ TEST_F(WindowsTest, AnOlderCaptureNeverOverwritesANewerList) {
   desktop.openWindow(b, "B0");
   fake.workspace.menuBarOwner = a;
   start();
-  firstPress();  // lists A0 and B0; their capture begins
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);  // lists A0 and B0; their capture begins; the switcher stays open
   desktop.quit(b);
   desktop.openWindow(a, "A1");
   desktop.settle();  // lists A1 and A0; their capture waits for the first
