@@ -40,6 +40,9 @@ class Accessibility {
   virtual bool isProcessTrusted(bool prompt) = 0;
   // Whether window titles and contents can be read (checked without asking).
   virtual bool screenCaptureAllowed() const = 0;
+  // A Wayland session, where an X connection sees only the programs that run through X: the cause of
+  // both checks failing, whatever the window manager.
+  virtual bool waylandSession() const { return false; }
 
   // The application's windows; none when they cannot be read.
   virtual std::optional<std::vector<AXElement>> windowsOfApplication(Pid process) = 0;

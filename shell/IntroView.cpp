@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/Models.h"
+#include "shell/FocusRing.h"
 #include "shell/IntroVideo.h"
 #include "shell/IntroWindow.h"
 #include "shell/OnboardingPages.h"
@@ -77,6 +78,7 @@ IntroView::IntroView(QWidget* parent) : QWidget(parent) {
   subscriptions_.push_back(StatusBar::needChangeOnboardingStep().connect(
       [this](const QVariant& step) { applyStepNotification(step); }));
   subscriptions_.push_back(Permissions::shared().missing.connect([this](Permission p) { showFix(p); }));
+  ring_ = new FocusRing(this);
   render();
 }
 
@@ -157,6 +159,10 @@ void IntroView::openSettings() {
   }
 }
 
+void IntroView::activateMainButton() {
+  if (mainButton_) mainButton_->click();
+}
+
 void IntroView::nextStep() {
   ApplicationStateModel& state = Models::shared().applicationStateModel;
   if (currentStep_ == 0) state.showApplicationBages = true;
@@ -192,6 +198,7 @@ void IntroView::renderPicture() {
 }
 
 void IntroView::render() {
+  const bool mainHadFocus = mainButton_ && mainButton_->hasFocus();
   renderPicture();
   auto* right = static_cast<QVBoxLayout*>(right_->layout());
   clear(right);
@@ -221,6 +228,7 @@ void IntroView::render() {
       },
       right_);
   mainButton_->setAccessibleName(title);
+  mainButton_->setFocusPolicy(Qt::TabFocus);
   actions->addWidget(mainButton_, 0, Qt::AlignLeft);
   right->addLayout(actions);
 
@@ -231,28 +239,44 @@ void IntroView::render() {
       kStepsCount, currentStep_, [this] { previousStep(); }, right_);
   bottom->addWidget(stepper_);
   right->addLayout(bottom);
+  // The step changed under a keyboard user: the focus goes on with the new main button.
+  if (mainHadFocus) {
+    mainButton_->show();
+    mainButton_->setFocus(Qt::TabFocusReason);
+  }
+  ring_->raise();
 }
 
 void IntroView::showFix(Permission permission) {
-  auto* box = new QMessageBox(this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::NonModal);
-  box->setWindowTitle(QStringLiteral("Halverdine"));
-  box->setIcon(QMessageBox::Information);
-  if (permission == Permission::Accessibility) {
-    box->setText(tr("No window manager here lists its windows and takes activation requests."));
-    box->setInformativeText(
-        tr("Halverdine needs an X11 session with a window manager that supports the EWMH hints "
-           "_NET_CLIENT_LIST and _NET_ACTIVE_WINDOW. Under Wayland it cannot switch windows: log in to an "
-           "X11 session. This window notices the change within a second."));
-  } else {
-    box->setText(tr("Window contents cannot be captured here."));
-    box->setInformativeText(
-        tr("Window thumbs need an X11 session with the Composite extension, and no security policy that "
-           "forbids reading windows. This window notices the change within a second."));
+  // One box at a time: a second request tells its cause in the box already open.
+  if (!fix_) {
+    fix_ = new QMessageBox(this);
+    fix_->setAttribute(Qt::WA_DeleteOnClose);
+    fix_->setWindowModality(Qt::NonModal);
+    fix_->setWindowTitle(QStringLiteral("Halverdine"));
+    fix_->setIcon(QMessageBox::Information);
+    fix_->addButton(QMessageBox::Ok);
   }
-  box->addButton(QMessageBox::Ok);
-  box->show();
+  const QString notices = tr("This window notices the change within a second.");
+  if (Permissions::waylandSession()) {
+    fix_->setText(tr("This is a Wayland session: Halverdine needs an X11 session."));
+    fix_->setInformativeText(
+        tr("Under Wayland, Halverdine sees only the programs that run through X, so it can neither list "
+           "nor show your windows. Log out and choose an X11 (Xorg) session on the login screen."));
+  } else if (permission == Permission::Accessibility) {
+    fix_->setText(tr("No window manager here lists its windows and takes activation requests."));
+    fix_->setInformativeText(tr("Halverdine needs a window manager that supports the EWMH hints "
+                                "_NET_CLIENT_LIST and _NET_ACTIVE_WINDOW; most do, and one may still be "
+                                "starting. ") +
+                             notices);
+  } else {
+    fix_->setText(tr("Window contents cannot be captured here."));
+    fix_->setInformativeText(tr("Window previews need the X server's Composite extension, and no security "
+                                "policy that forbids reading windows. ") +
+                             notices);
+  }
+  fix_->show();
+  fix_->raise();
 }
 
 }  // namespace hv

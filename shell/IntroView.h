@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 
 namespace hv {
 
+class FocusRing;
 class StepperView;
 namespace kit {
 class OrquellButton;
@@ -49,11 +52,16 @@ class IntroView : public QWidget {
 
   void finish();
   void openSettings();
+  // Return: the page's main button, wherever the focus is.
+  void activateMainButton();
   void nextStep();
   void previousStep();
 
   kit::OrquellButton* mainButton() const { return mainButton_; }
   StepperView* stepper() const { return stepper_; }
+  FocusRing* focusRing() const { return ring_; }
+  // The "How to fix" box while it is open.
+  QMessageBox* fixBox() const { return fix_; }
   PermissionsCarousel* carousel() const { return carousel_; }
   // The left column's content: an IntroVideo on step 0, a picture otherwise.
   QWidget* picture() const { return picture_; }
@@ -82,6 +90,8 @@ class IntroView : public QWidget {
   PermissionsCarousel* carousel_ = nullptr;
   kit::OrquellButton* mainButton_ = nullptr;
   StepperView* stepper_ = nullptr;
+  FocusRing* ring_ = nullptr;
+  QPointer<QMessageBox> fix_;
   int pictureStep_ = -1;
   Cancellables subscriptions_;
 };

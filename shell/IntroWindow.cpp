@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -48,6 +49,14 @@ void IntroWindow::showIntroWindow() {
 void IntroWindow::showEvent(QShowEvent* event) {
   Models::shared().applicationStateModel.introWindow = this;
   QWidget::showEvent(event);
+}
+
+void IntroWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    view_->activateMainButton();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void IntroWindow::closeEvent(QCloseEvent* event) {

@@ -109,6 +109,7 @@ LaunchAtLoginSwitch::LaunchAtLoginSwitch(LaunchAtLogin& launchAtLogin, QWidget* 
   setCursor(Qt::PointingHandCursor);
   setFixedSize(sizeHint());
   setAccessibleName(QStringLiteral("Open at login"));
+  setFocusPolicy(Qt::TabFocus);
   connect(this, &QAbstractButton::toggled, this, [this, &launchAtLogin](bool on) {
     launchAtLogin.setEnabled(on);
     // A failed write leaves the switch where the state is.

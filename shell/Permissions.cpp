@@ -31,6 +31,10 @@ bool Permissions::screenCaptureAllowed() {
   return Platform::current().accessibility.screenCaptureAllowed();
 }
 
+bool Permissions::waylandSession() {
+  return Platform::current().accessibility.waylandSession();
+}
+
 void Permissions::requestAccessibility(bool prompt, std::function<void()> success) {
   Permissions& self = shared();
   self.invalidate();

@@ -41,6 +41,8 @@ class Permissions {
   // The checks, without asking anything.
   static bool accessibilityTrusted();
   static bool screenCaptureAllowed();
+  // Why both fail under Wayland: an X11 session is needed.
+  static bool waylandSession();
 
   static void requestAccessibility(bool prompt, std::function<void()> success);
   static void requestScreenRecording(std::function<void()> success);

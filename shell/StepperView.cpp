@@ -51,6 +51,7 @@ StepperView::StepperView(int countSteps, int currentStep, std::function<void()> 
 StepperButton::StepperButton(QWidget* parent) : QAbstractButton(parent) {
   setFixedSize(sizeHint());
   setAccessibleName(QStringLiteral("Back"));
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void StepperButton::enterEvent(QEnterEvent* event) {

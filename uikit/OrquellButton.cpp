@@ -78,7 +78,8 @@ QSize OrquellButton::minimumSizeHint() const {
 
 void OrquellButton::runAction() {
   if (!isEnabled()) return;
-  if (QWidget* focused = window()->focusWidget()) focused->clearFocus();
+  // A text input ends its editing; a button pressed from the keyboard keeps the focus it has.
+  if (QWidget* focused = window()->focusWidget(); focused && focused != this) focused->clearFocus();
   if (action_) action_();
 }
 

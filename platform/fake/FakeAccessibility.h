@@ -14,6 +14,7 @@ class FakeAccessibility : public Accessibility {
  public:
   bool trusted = true;
   bool captureAllowed = true;
+  bool wayland = false;
   int promptCount = 0;
   std::map<Pid, std::vector<AXElement>> applicationWindows;
   std::map<AXElement, WindowNumber> elementWindowNumbers;
@@ -27,6 +28,7 @@ class FakeAccessibility : public Accessibility {
     return trusted;
   }
   bool screenCaptureAllowed() const override { return captureAllowed; }
+  bool waylandSession() const override { return wayland; }
   std::optional<std::vector<AXElement>> windowsOfApplication(Pid process) override {
     ++windowReads;
     auto it = applicationWindows.find(process);

@@ -8,7 +8,7 @@ namespace hv::x11 {
 namespace {
 
 // Under Wayland an X connection sees only the X clients: neither listing nor capturing covers the desktop.
-bool waylandSession() {
+bool isWaylandSession() {
   return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
          qEnvironmentVariable("XDG_SESSION_TYPE").compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
 }
@@ -31,7 +31,7 @@ X11Accessibility::X11Accessibility(X11Desktop* desktop, WindowCapture* capture, 
 }
 
 bool X11Accessibility::isProcessTrusted(bool) {
-  if (!desktop_ || waylandSession()) return false;
+  if (!desktop_ || isWaylandSession()) return false;
   const Atoms& a = desktop_->connection().atoms();
   const auto state = desktop_->anyThreadState();
   return state->supports(a.NET_CLIENT_LIST) && state->supports(a.NET_ACTIVE_WINDOW);
@@ -39,6 +39,10 @@ bool X11Accessibility::isProcessTrusted(bool) {
 
 bool X11Accessibility::screenCaptureAllowed() const {
   return capture_ && !waylandSession() && capture_->works();
+}
+
+bool X11Accessibility::waylandSession() const {
+  return isWaylandSession();
 }
 
 std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid process) {

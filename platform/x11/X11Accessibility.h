@@ -18,6 +18,7 @@ class X11Accessibility : public Accessibility {
 
   bool isProcessTrusted(bool prompt) override;
   bool screenCaptureAllowed() const override;
+  bool waylandSession() const override;
   std::optional<std::vector<AXElement>> windowsOfApplication(Pid process) override;
   WindowNumber windowNumberOf(AXElement element) override;
   void raise(AXElement element) override;

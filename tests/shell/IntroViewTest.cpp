@@ -8,6 +8,7 @@
 #include <QVideoSink>
 #include <QVideoWidget>
 
+#include "shell/FocusRing.h"
 #include "shell/IntroVideo.h"
 #include "shell/IntroView.h"
 #include "shell/IntroWindow.h"
@@ -181,6 +182,57 @@ TEST_F(IntroViewTest, AFailingCheckShowsHowToFixAndTheGrantTurnsTheButtonIntoNex
   fake.mainQueue.advance(1s);
   EXPECT_EQ(view.mainButtonTitle(), "Next");
   EXPECT_FALSE(Permissions::shared().isPolling());
+}
+
+TEST_F(IntroViewTest, HowToFixNamesTheCauseInOneBox) {
+  struct Case {
+    bool wayland;
+    int step;
+    bool trusted;
+    const char* says;
+  };
+  const Case cases[] = {
+      {true, 0, false, "X11 session"},
+      {true, 2, true, "X11 session"},
+      {false, 0, false, "window manager"},
+      {false, 2, true, "captured"},
+  };
+  for (const Case& c : cases) {
+    fake.accessibility.wayland = c.wayland;
+    fake.accessibility.trusted = c.trusted;
+    fake.accessibility.captureAllowed = false;
+    IntroView view;
+    view.show();
+    view.setCurrentStep(c.step);
+    click(view.mainButton());
+    click(view.mainButton());
+    ASSERT_NE(view.fixBox(), nullptr);
+    EXPECT_EQ(view.findChildren<QMessageBox*>().size(), 1) << "one box, however often it is asked";
+    EXPECT_THAT(view.fixBox()->text().toStdString(), testing::HasSubstr(c.says)) << c.step;
+  }
+}
+
+TEST_F(IntroViewTest, ReturnTakesTheMainButtonAndTheKeyboardFocusShows) {
+  IntroWindow* window = openWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  IntroView& view = *window->view();
+  view.setCurrentStep(1);
+  view.stepper()->backButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(view.currentStep(), 2) << "Next, not Back";
+
+  fake.accessibility.trusted = true;
+  fake.accessibility.captureAllowed = true;
+  view.refreshPermissions();
+  settle();
+  view.mainButton()->setFocus(Qt::TabFocusReason);
+  const QRect button(view.mainButton()->mapTo(&view, QPoint(0, 0)), view.mainButton()->size());
+  ASSERT_TRUE(view.focusRing()->ringRect());
+  EXPECT_TRUE(view.focusRing()->ringRect()->contains(button));
+  QTest::keyClick(view.mainButton(), Qt::Key_Space);
+  EXPECT_EQ(view.currentStep(), 3);
+  EXPECT_TRUE(view.mainButton()->hasFocus()) << "the focus goes on with the new step's button";
+  window->close();
 }
 
 TEST_F(IntroViewTest, TheWindowTakesAStepPostedRightAfterItOpensAndASecondRequestRaisesIt) {
