@@ -28,9 +28,11 @@ ApplicationDelegate::ApplicationDelegate(Platform& platform, Hooks hooks)
 void ApplicationDelegate::applicationDidFinishLaunching() {
   platform_.launchAtLogin.migrateIfNeeded();
   Models::shared();
-  if (hooks_.buildStatusItem) hooks_.buildStatusItem();
   setSystemSwitcherEnabled(platform_.windowServer, false);
+  // The engine starts before the tray, so that the hotkeys are held as early as possible; the tray
+  // needs nothing of it until its menu is used.
   SwitcherCore::start();
+  if (hooks_.buildStatusItem) hooks_.buildStatusItem();
   cleanUpMainMenu();
 
   ApplicationStateModel& state = Models::shared().applicationStateModel;

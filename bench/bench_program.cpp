@@ -1,6 +1,9 @@
 // The whole program, end to end: the real halverdine on a private Xvfb with openbox, its hotkeys pressed
 // through XTEST from this process, and the server's reports read on a connection of our own.
 //
+//   BM_ExecToHotkey/<n>     with n windows open, from the exec of the program to a Super+Tab taken by its
+//                           grab; beside it, alternately, the same for a minimal Qt Widgets program that
+//                           grabs only that key (counters: minimal_ms, ratio)
 //   BM_PressToPanelMapped   Super+Tab pressed, to the first panel mapped (MapNotify on the root)
 //   BM_PressToContentOnEveryScreen/100
 //                           Super+Tab pressed with 100 windows open, to the applications' icons drawn
@@ -151,6 +154,29 @@ class Desktop {
     return !panels_.empty();
   }
 
+  // `path` started beside the windows of the last restart, once that restart's program has gone: seconds
+  // from its exec to a Super+Tab that a grab takes. Until then each press goes to the active window; the
+  // presses follow each other a millisecond apart. The started program is stopped after.
+  std::optional<double> execToGrab(const std::string& path) {
+    stopProgram();
+    x_->clear();
+    const auto from = Clock::now();
+    const pid_t started = session_->spawn({path});
+    std::optional<Clock::time_point> grabbed;
+    for (const auto end = from + 10s; !grabbed && Clock::now() < end; std::this_thread::sleep_for(1ms)) {
+      const auto sent = Clock::now();
+      for (const auto& [keysym, press] :
+           {std::pair{kSuper, true}, {kTab, true}, {kTab, false}, {kSuper, false}})
+        key(keysym, press);
+      x_->activeWindow();  // a round trip: the server has handled the keys
+      x_->poll();
+      if (x_->keyboardGrabs() > 0) grabbed = sent;
+    }
+    session_->stop(started);
+    if (!grabbed) return std::nullopt;
+    return std::chrono::duration<double>(*grabbed - from).count();
+  }
+
   // Super+Tab pressed (Tab let go): seconds to the first panel mapped.
   std::optional<double> press() {
     x_->clear();
@@ -277,6 +303,11 @@ class Desktop {
   // The pixels of a card icon at the smallest scale, about 40 x 40.
   static constexpr int kIconPixels = 1500;
 
+  void stopProgram() {
+    if (program_ > 0) session_->stop(program_);
+    program_ = -1;
+  }
+
   // One monitor over the whole screen, or two side by side.
   void setMonitors(bool two) {
     session_->run({"xrandr", "--delmonitor", "LEFT"});
@@ -350,6 +381,21 @@ bool ready(benchmark::State& state, int windows, const std::string& size = "320x
     return false;
   }
   return true;
+}
+
+void BM_ExecToHotkey(benchmark::State& state) {
+  if (!ready(state, int(state.range(0)))) return;
+  double minimal = 0, program = 0;
+  for (auto _ : state) {
+    const auto yardstick = desktop->execToGrab(HV_MINIMAL_GRAB);
+    const auto seconds = desktop->execToGrab(HV_PROGRAM);
+    if (!yardstick || !seconds) return state.SkipWithError("a program never grabbed Super+Tab");
+    minimal += *yardstick;
+    program += *seconds;
+    state.SetIterationTime(*seconds);
+  }
+  state.counters["minimal_ms"] = 1000 * minimal / double(state.iterations());
+  state.counters["ratio"] = program / minimal;
 }
 
 void BM_PressToPanelMapped(benchmark::State& state) {
@@ -445,6 +491,7 @@ void BM_MemoryPreviewsShown(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_ExecToHotkey)->Arg(0)->Arg(50)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressToPanelMapped)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressToContentOnEveryScreen)
     ->Arg(100)

@@ -16,6 +16,7 @@
 #include "panel/EmptyBookmarkCell.h"
 #include "panel/ScreenEnvironment.h"
 #include "panel/ViewHovering.h"
+#include "platform/Platform.h"
 #include "switcher/SwitcherCore.h"
 #include "uikit/Environment.h"
 
@@ -304,6 +305,7 @@ void BookmarksGrid::dragChanged(QPointF location) {
     // Only a press on an icon square picks a bookmark up.
     if (const BookmarkPtr picked = viewModel_->bookmarkAtSquare(*pressPoint_)) {
       drag_ = picked->uid;
+      dragWrites_ = Platform::current().defaults.deferWrites();
       updateCardLooks();
     }
   }
@@ -317,6 +319,7 @@ void BookmarksGrid::dragChanged(QPointF location) {
 
 void BookmarksGrid::dragEnded() {
   drag_.reset();
+  dragWrites_.reset();
   if (ghost_) ghost_->clear();
   updateGhost();
   updateCardLooks();

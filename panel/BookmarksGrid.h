@@ -113,6 +113,8 @@ class BookmarksGrid : public QWidget {
   std::vector<std::string> placedOrder_;
   bool enabled_ = true;
   std::optional<std::string> drag_;
+  // Held while a bookmark is dragged: each step is stored at once, the file written once a second.
+  std::shared_ptr<void> dragWrites_;
   std::optional<QPointF> pressPoint_;
   bool dragging_ = false;
   QPointF location_;

@@ -14,6 +14,9 @@
 namespace hv {
 namespace {
 
+// How long a deferred store may wait for the file.
+constexpr auto kDeferredWriteDelay = std::chrono::seconds(1);
+
 // Far beyond any real defaults file (48 bookmarks are a few kilobytes); refuse to slurp anything larger.
 constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
 
@@ -23,8 +26,13 @@ auto findKey(plist::Dictionary& dict, std::string_view key) {
 
 }  // namespace
 
-PlistUserDefaults::PlistUserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+PlistUserDefaults::PlistUserDefaults(std::filesystem::path file, MainQueue* queue)
+    : file_(std::move(file)), queue_(queue) {
   load();
+}
+
+PlistUserDefaults::~PlistUserDefaults() {
+  flush();
 }
 
 std::filesystem::path PlistUserDefaults::defaultPath(std::string_view domain) {
@@ -90,14 +98,41 @@ void PlistUserDefaults::set(std::string_view key, plist::Value value) {
   } else {
     values_.emplace_back(std::string(key), std::move(value));
   }
-  write();
+  stored();
 }
 
 void PlistUserDefaults::remove(std::string_view key) {
   if (auto it = findKey(values_, key); it != values_.end()) {
     values_.erase(it);
-    write();
+    stored();
   }
+}
+
+std::shared_ptr<void> PlistUserDefaults::deferWrites() {
+  ++deferrals_;
+  return std::shared_ptr<void>(static_cast<void*>(this), [this](void*) {
+    if (--deferrals_ == 0) flush();
+  });
+}
+
+void PlistUserDefaults::flush() {
+  if (pendingWrite_) pendingWrite_->cancel();
+  writeScheduled_ = false;
+  writeUnwritten();
+}
+
+void PlistUserDefaults::stored() {
+  if (deferrals_ == 0) return write();
+  unwritten_ = true;
+  if (!queue_ || std::exchange(writeScheduled_, true)) return;
+  pendingWrite_ = queue_->asyncAfter(kDeferredWriteDelay, [this] {
+    writeScheduled_ = false;
+    writeUnwritten();
+  });
+}
+
+void PlistUserDefaults::writeUnwritten() {
+  if (std::exchange(unwritten_, false)) write();
 }
 
 void PlistUserDefaults::write() const {

@@ -47,9 +47,12 @@ HotkeyCenter& SwitcherCore::hotkeys() {
   return shared().hotkeys_;
 }
 
+// The hotkeys are grabbed first: until they are, a press reaches the application in front and is lost
+// to the switcher, and building the panels takes the longest. No key is handled before the start returns
+// (keys arrive through the event loop), so the handlers never meet a half-built engine.
 void SwitcherCore::start() {
-  createPanels();
   registerHotkeys();
+  createPanels();
   loadApplications();
   std::vector<RunningWindow> list = listWindows();
   loadWindowsAXUI(std::nullopt);

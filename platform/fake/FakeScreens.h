@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,11 +88,14 @@ class FakePanelFactory : public PanelFactory {
  public:
   explicit FakePanelFactory(MainQueue& queue) : queue_(queue) {}
   std::unique_ptr<PanelWindow> createPanel(const Screen& screen) override {
+    if (creating) creating();
     auto panel = std::make_unique<Proxy>(std::make_shared<FakePanelWindow>(queue_, screen));
     created.push_back(panel->target);
     return panel;
   }
   std::vector<std::shared_ptr<FakePanelWindow>> created;
+  // Called as each panel is about to be made.
+  std::function<void()> creating;
 
  private:
   // Forwards to a panel the factory keeps; the key handler set on it reaches the fake.

@@ -20,6 +20,12 @@ class MemoryUserDefaults : public UserDefaults {
     ++writes_[std::string(key)];
   }
   void remove(std::string_view key) override { values_.erase(std::string(key)); }
+  std::shared_ptr<void> deferWrites() override {
+    ++deferrals_;
+    return std::shared_ptr<void>(static_cast<void*>(this), [this](void*) { --deferrals_; });
+  }
+  // How many holds of deferWrites live.
+  int deferrals() const { return deferrals_; }
 
   int writeCount(const std::string& key) const {
     auto it = writes_.find(key);
@@ -35,6 +41,7 @@ class MemoryUserDefaults : public UserDefaults {
  private:
   std::map<std::string, plist::Value> values_;
   std::map<std::string, int> writes_;
+  int deferrals_ = 0;
 };
 
 }  // namespace hv::fake

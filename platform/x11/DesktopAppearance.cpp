@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QTimer>
 
 #include "platform/x11/SessionBus.h"
 
@@ -36,10 +37,14 @@ std::optional<bool> preference(const QVariant& value) {
 DesktopAppearance::DesktopAppearance(std::unique_ptr<X11Connection> xsettingsConnection)
     : xsettings_(std::move(xsettingsConnection)) {
   xsettingsChanged_ = xsettings_.changed.connect([this] { update(); });
-  if (!sessionBusExists()) {
-    update();
-    return;
-  }
+  update();
+  // Joining the session bus takes longer than the rest of the program's start: it waits for the event
+  // loop, so that the hotkeys are held first.
+  QTimer::singleShot(0, this, [this] { followPortal(); });
+}
+
+void DesktopAppearance::followPortal() {
+  if (!sessionBusExists()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (bus.isConnected()) {
     bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,
@@ -55,7 +60,6 @@ DesktopAppearance::DesktopAppearance(std::unique_ptr<X11Connection> xsettingsCon
       update();
     });
   }
-  update();
 }
 
 DesktopAppearance::~DesktopAppearance() = default;

@@ -15,8 +15,8 @@ namespace hv::x11 {
 
 // The desktop's light or dark look: the settings portal's org.freedesktop.appearance color-scheme on the
 // session bus when it states a preference, else an XSETTINGS Net/ThemeName containing "dark", else light.
-// Both are followed live; the portal is asked without blocking, so the XSETTINGS answer holds until it
-// replies.
+// Both are followed live; the portal is asked without blocking once the event loop runs, so the XSETTINGS
+// answer holds until it replies.
 class DesktopAppearance : public QObject, public Appearance {
   Q_OBJECT
 
@@ -35,6 +35,7 @@ class DesktopAppearance : public QObject, public Appearance {
   void onSettingChanged(const QDBusMessage& message);
 
  private:
+  void followPortal();
   void update();
 
   XSettings xsettings_;

@@ -32,7 +32,7 @@ X11Platform::X11Platform(PanelFactory& panels)
     : desktopConnection_(openReporting()),
       workerConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       captureConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
-      defaults_(PlistUserDefaults::defaultPath("halverdine")),
+      defaults_(PlistUserDefaults::defaultPath("halverdine"), &mainQueue_),
       entries_(applicationFolders()),
       desktop_(desktopConnection_ ? std::make_unique<X11Desktop>(*desktopConnection_, entries_, ::getpid())
                                   : nullptr),

@@ -273,6 +273,7 @@ TEST_F(PanelViewsTest, DraggingAnIconSquareReordersWithAFloatingCard) {
   EXPECT_TRUE(grid()->cardOf(*grid()->drag())->isHidden()) << "its own cell keeps its place, unseen";
   moveTo(grid(), layout.square(3).center());
   EXPECT_THAT(names(), ::testing::ElementsAre("2", "3", "4", "1"));
+  EXPECT_EQ(fake.defaults.deferrals(), 1) << "the steps are stored; the file waits for the drop";
   ASSERT_NE(model().activeBookmark(), nullptr);
   EXPECT_EQ(model().activeBookmark()->displayName, "1") << "hovered before the press; nothing since";
   QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(grid(), layout.square(3).center()));
@@ -282,6 +283,7 @@ TEST_F(PanelViewsTest, DraggingAnIconSquareReordersWithAFloatingCard) {
   EXPECT_TRUE(model().visible()) << "a drag is no click";
   EXPECT_THAT(model().loadBookmarks().size(), 4u);
   EXPECT_EQ(model().loadBookmarks().back()->displayName, "1") << "each step stored";
+  EXPECT_EQ(fake.defaults.deferrals(), 0);
 
   const QPointF gap(layout.square(0).right() + 6, layout.square(0).center().y());
   QTest::mousePress(handle(), Qt::LeftButton, {}, at(grid(), gap));

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/PlistUserDefaults.h"
+#include "platform/fake/FakeMainQueue.h"
 
 namespace hv {
 namespace {
@@ -51,6 +52,37 @@ TEST_F(PlistUserDefaultsTest, StoresSurviveARestartAsAReadableXmlFile) {
   EXPECT_NE(text.find("<key>bookmarkOnlyClick</key>"), std::string::npos);
   EXPECT_EQ(filesBeside(), std::vector<fs::path>{"halverdine.plist"}) << "no temporary file is left behind";
   EXPECT_EQ(fs::status(file_).permissions() & fs::perms::others_read, fs::perms::none);
+}
+
+// A gesture's stores change the values at once and reach the file together: a second after the first of
+// them, when the hold ends, or when the defaults go (the program quits or is stopped).
+TEST_F(PlistUserDefaultsTest, DeferredStoresReachTheFileWithinASecondOrWhenTheHoldEnds) {
+  using std::chrono::milliseconds;
+  fake::FakeMainQueue queue;
+  const auto onDisk = [&] { return PlistUserDefaults(file_).stringValue("step"); };
+  {
+    PlistUserDefaults defaults(file_, &queue);
+    defaults.set("step", "0");
+    EXPECT_EQ(onDisk(), "0") << "without a hold a store is written at once";
+    auto hold = defaults.deferWrites();
+    defaults.set("step", "1");
+    defaults.set("step", "2");
+    EXPECT_EQ(defaults.stringValue("step"), "2");
+    EXPECT_EQ(onDisk(), "0");
+    queue.advance(milliseconds(999));
+    EXPECT_EQ(onDisk(), "0");
+    queue.advance(milliseconds(1));
+    EXPECT_EQ(onDisk(), "2") << "a second after the first deferred store";
+    defaults.set("step", "3");
+    { const auto nested = defaults.deferWrites(); }
+    EXPECT_EQ(onDisk(), "2") << "an inner hold's end leaves the outer one holding";
+    hold.reset();
+    EXPECT_EQ(onDisk(), "3") << "when the last hold ends";
+    hold = defaults.deferWrites();
+    defaults.set("step", "4");
+  }
+  EXPECT_EQ(onDisk(), "4") << "when the defaults go";
+  EXPECT_EQ(queue.pendingCount(), 0u);
 }
 
 TEST_F(PlistUserDefaultsTest, TypedReadsOfAnotherKindAreAbsent) {

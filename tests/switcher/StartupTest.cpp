@@ -56,6 +56,19 @@ TEST_F(StartupTest, LaunchingReachesTheRestingState) {
   EXPECT_TRUE(desktop.press(kCommandTab)) << "the hotkeys are live";
 }
 
+// The hotkeys are held before anything slow is built: the panels and the tray come after them.
+TEST_F(StartupTest, TheHotkeysAreHeldBeforeThePanelsAndTheTrayAreBuilt) {
+  std::vector<std::size_t> grabsAtPanels, grabsAtTray;
+  fake.panels.creating = [&] { grabsAtPanels.push_back(fake.keys.grabbed.size()); };
+  program = std::make_unique<HalverdineApp>(
+      fake.platform(),
+      ApplicationDelegate::Hooks{[&] { grabsAtTray.push_back(fake.keys.grabbed.size()); }, {}});
+  program->didFinishLaunching();
+  fake.panels.creating = nullptr;
+  EXPECT_EQ(grabsAtPanels, std::vector<std::size_t>{6});
+  EXPECT_EQ(grabsAtTray, std::vector<std::size_t>{6});
+}
+
 TEST_F(StartupTest, TheStandardMenuItemsGoOnTheNextTurn) {
   struct Case {
     std::vector<std::string> before;
