@@ -8,21 +8,12 @@
 #include "platform/x11/WindowCapture.h"
 #include "tests/e2e/E2e.h"
 #include "tests/e2e/XClient.h"
+#include "tests/x11/X11Fixture.h"
 
 namespace hv::x11 {
 namespace {
 
 using e2e::waitUntil;
-
-// The share of pixels that are not black.
-double litShare(const QImage& image) {
-  int lit = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) lit += (row[x] & 0xFFFFFF) != 0;
-  }
-  return double(lit) / (image.width() * image.height());
-}
 
 class WindowCaptureTest : public e2e::XTest {
  protected:

@@ -15,25 +15,16 @@
 
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
-#include "tests/x11/NoPanels.h"
 #include "tests/e2e/XClient.h"
+#include "tests/x11/X11Fixture.h"
 
 namespace hv::x11 {
 namespace {
 
 using e2e::waitUntil;
 
-class X11BackendTest : public e2e::XTest {
+class X11BackendTest : public X11PlatformTest {
  protected:
-  void SetUp() override {
-    XTest::SetUp();
-    if (HasFatalFailure()) return;
-    platform = std::make_unique<X11Platform>(panels);
-    ASSERT_TRUE(platform->hasDisplay());
-  }
-
-  Platform& p() { return platform->platform(); }
-
   // Records every change of the modifier monitor's global and local flags while the result lives.
   Cancellables recordModifierFlags(std::vector<ModifierFlags>& global, std::vector<ModifierFlags>& local) {
     Cancellables subscriptions;
@@ -71,9 +62,6 @@ class X11BackendTest : public e2e::XTest {
     const auto windows = p().windowServer.windowsOnSpace(space);
     return std::find(windows.begin(), windows.end(), window) != windows.end();
   }
-
-  NoPanels panels;
-  std::unique_ptr<X11Platform> platform;
 };
 
 TEST_F(X11BackendTest, ListsXtermsAsApplicationsWithTitledWindows) {
@@ -212,16 +200,6 @@ TEST_F(X11BackendTest, WorkspaceSignalsFollowLaunchesActivationsAndEndings) {
   EXPECT_FALSE(listed(gamma));
   EXPECT_EQ(p().windowServer.windowTitle(gamma), std::nullopt);
   EXPECT_EQ(p().accessibility.windowsOfApplication(pid), std::vector<AXElement>{});
-}
-
-// The share of pixels that are not black.
-double litShare(const QImage& image) {
-  int lit = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) lit += (row[x] & 0xFFFFFF) != 0;
-  }
-  return double(lit) / (image.width() * image.height());
 }
 
 TEST_F(X11BackendTest, CapturesCoveredWindowsButNotHiddenOrVanishedOnes) {

@@ -8,14 +8,10 @@
 
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
+#include "tests/x11/X11Fixture.h"
 
 namespace hv::x11 {
 namespace {
-
-class NoPanels : public PanelFactory {
- public:
-  std::unique_ptr<PanelWindow> createPanel(const Screen&) override { return nullptr; }
-};
 
 using X11ConnectionTest = e2e::XTest;
 

@@ -8,7 +8,7 @@
 
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
-#include "tests/x11/NoPanels.h"
+#include "tests/x11/X11Fixture.h"
 
 namespace hv::x11 {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
-#include "tests/x11/NoPanels.h"
+#include "tests/x11/X11Fixture.h"
 
 namespace hv::x11 {
 namespace {
@@ -27,20 +27,7 @@ std::optional<std::string> titleListed(const Platform& p, WindowNumber window) {
   return std::nullopt;
 }
 
-class X11WindowCacheTest : public e2e::XTest {
- protected:
-  void SetUp() override {
-    XTest::SetUp();
-    if (HasFatalFailure()) return;
-    platform = std::make_unique<X11Platform>(panels);
-    ASSERT_TRUE(platform->hasDisplay());
-  }
-
-  const Platform& p() { return platform->platform(); }
-
-  NoPanels panels;
-  std::unique_ptr<X11Platform> platform;
-};
+using X11WindowCacheTest = X11PlatformTest;
 
 // A move reaches the cache through the window manager's frame, a resize through the client itself.
 TEST_F(X11WindowCacheTest, MovedAndResizedWindowsAreWhereAFreshReadFindsThem) {
