@@ -16,6 +16,16 @@
 namespace hv {
 namespace {
 
+// What the program says where it runs from its build folder.
+const QString kBuildFolder = QStringLiteral(
+    "This copy runs from its build folder, so it cannot start at login. Install Halverdine to turn this on.");
+
+// A feed that never answers: the menu has its update item, and the gallery says what it shows.
+class QuietFeed : public FeedFetcher {
+ public:
+  void fetch(std::function<void(Result)>) override {}
+};
+
 void settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
@@ -37,7 +47,7 @@ int run(const QString& folder) {
   QDir().mkpath(folder);
   fake::FakePlatform fake;
   fake.launchAtLogin.enabled = true;
-  Updater updater(QStringLiteral("1.0"), nullptr);
+  Updater updater(QStringLiteral("1.0"), std::make_unique<QuietFeed>());
   {
     StatusBar bar(fake.platform(), updater, QStringLiteral("https://halverdine.example/"));
     bar.buildMenu();
@@ -47,6 +57,11 @@ int run(const QString& folder) {
     fake.appearance.setDark(true);
     saveMenu(bar, folder, "menu-update-dark");
     fake.appearance.setDark(false);
+    fake.launchAtLogin.unavailable = kBuildFolder;
+    fake.launchAtLogin.enabled = false;
+    bar.buildMenu();
+    saveMenu(bar, folder, "menu-update-build-folder");
+    fake.launchAtLogin.unavailable.clear();
     for (const QString& icon :
          {QStringLiteral("tray-logo"), QStringLiteral("tray-logo-notification"),
           QStringLiteral("tray-logo@dark"), QStringLiteral("tray-logo-notification@dark")}) {
@@ -64,6 +79,8 @@ int run(const QString& folder) {
     int step;
     bool trusted;
     bool capture;
+    bool startsAtLogin = true;
+    bool buildFolder = false;
   };
   const State states[] = {{"step0", 0, true, true},
                           {"step0-missing", 0, false, true},
@@ -72,10 +89,14 @@ int run(const QString& folder) {
                           {"step2-capture-missing", 2, true, false},
                           {"step2-both-missing", 2, false, false},
                           {"step3", 3, true, true},
-                          {"step4", 4, true, true}};
+                          {"step4", 4, true, true},
+                          {"step4-off", 4, true, true, false},
+                          {"step4-build-folder", 4, true, true, false, true}};
   for (const State& s : states) {
     fake.accessibility.trusted = s.trusted;
     fake.accessibility.captureAllowed = s.capture;
+    fake.launchAtLogin.enabled = s.startsAtLogin;
+    fake.launchAtLogin.unavailable = s.buildFolder ? kBuildFolder : QString();
     IntroView view;
     view.setCurrentStep(s.step);
     view.show();
