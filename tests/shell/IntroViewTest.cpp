@@ -12,8 +12,10 @@
 #include "shell/IntroVideo.h"
 #include "shell/IntroView.h"
 #include "shell/IntroWindow.h"
+#include "shell/OnDemandModule.h"
 #include "shell/OnboardingPages.h"
 #include "shell/StepperView.h"
+#include "shell/media/IntroMedia.h"
 #include "tests/shell/ShellFixture.h"
 #include "uikit/OrquellButton.h"
 #include "uikit/Text.h"
@@ -391,6 +393,21 @@ TEST_F(IntroViewTest, TheVideoStaysHiddenUntilItsFirstFrameAndLoops) {
   QVideoFrame frame(QVideoFrameFormat(QSize(26, 46), QVideoFrameFormat::Format_BGRA8888));
   video.videoView()->videoSink()->setVideoFrame(frame);
   EXPECT_FALSE(video.videoView()->isHidden());
+}
+
+TEST_F(IntroViewTest, WithoutItsMediaModuleTheVideoColumnStaysWhiteAndSaysWhyOnce) {
+  OnDemandModule missing(QStringLiteral("media.so"), QStringLiteral("the onboarding shows no video"),
+                         QStringLiteral("/nonexistent"));
+  testing::internal::CaptureStderr();
+  IntroVideo first(QStringLiteral(HV_VIDEO), missing.instance<IntroMedia>());
+  IntroVideo second(QStringLiteral(HV_VIDEO), missing.instance<IntroMedia>());
+  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(first.player(), nullptr);
+  EXPECT_EQ(second.player(), nullptr);
+  EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("/nonexistent/media.so")) &&
+              said.contains(QLatin1String("the onboarding shows no video")))
+      << said.toStdString();
 }
 
 }  // namespace
