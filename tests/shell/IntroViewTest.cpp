@@ -219,6 +219,7 @@ TEST_F(IntroViewTest, ReturnTakesTheMainButtonAndTheKeyboardFocusShows) {
   IntroWindow* window = openWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   IntroView& view = *window->view();
+  EXPECT_FALSE(view.focusRing()->ringRect()) << "it opens with no control focused";
   view.setCurrentStep(1);
   view.stepper()->backButton()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
