@@ -18,6 +18,7 @@
 #include "shell/media/IntroMedia.h"
 #include "tests/shell/ShellFixture.h"
 #include "uikit/OrquellButton.h"
+#include "uikit/Text.h"
 
 namespace hv {
 namespace {
@@ -218,6 +219,7 @@ TEST_F(IntroViewTest, ReturnTakesTheMainButtonAndTheKeyboardFocusShows) {
   IntroWindow* window = openWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   IntroView& view = *window->view();
+  EXPECT_FALSE(view.focusRing()->ringRect()) << "it opens with no control focused";
   view.setCurrentStep(1);
   view.stepper()->backButton()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -289,6 +291,52 @@ TEST_F(IntroViewTest, PagesNameTheEngineShortcutsInBoldRuns) {
   EXPECT_TRUE(fake.launchAtLogin.enabled);
   fake.launchAtLogin.setEnabled(false);
   EXPECT_FALSE(toggle->isChecked()) << "the tray menu's changes reach the switch";
+}
+
+// The last step's switch and picture show the real state; a copy that cannot start at login shows both
+// off, takes no click and says why beside the switch.
+TEST_F(IntroViewTest, TheLastStepShowsTheRealLaunchAtLoginState) {
+  struct Case {
+    QString unavailable;
+    bool enabled;
+    QString picture;
+  };
+  const Case cases[] = {
+      {{}, true, "onboarding-5@onboarding"},
+      {{}, false, "onboarding-5-off@onboarding"},
+      {"This copy runs from its build folder.", false, "onboarding-5-unavailable@onboarding"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture.toStdString());
+    fake.launchAtLogin.unavailable = c.unavailable;
+    fake.launchAtLogin.enabled = c.enabled;
+    fake.launchAtLogin.sets = 0;
+    IntroView view;
+    view.setCurrentStep(4);
+    auto* page = qobject_cast<OnboardingAutolaunch*>(view.page());
+    ASSERT_NE(page, nullptr);
+    auto* toggle = page->findChild<LaunchAtLoginSwitch*>();
+    EXPECT_EQ(toggle->isChecked(), c.enabled);
+    EXPECT_EQ(toggle->isEnabled(), c.unavailable.isEmpty());
+    EXPECT_EQ(page->unavailableNote() ? page->unavailableNote()->text() : QString(), c.unavailable);
+    EXPECT_EQ(view.picture()->objectName(), c.picture);
+    if (c.unavailable.isEmpty()) continue;
+    view.show();
+    click(toggle);
+    EXPECT_EQ(fake.launchAtLogin.sets, 0);
+  }
+}
+
+// The picture follows the switch, whether it changes on the page or in the tray menu.
+TEST_F(IntroViewTest, TheLastStepsPictureFollowsTheSwitch) {
+  IntroView view;
+  view.setCurrentStep(4);
+  view.show();
+  click(view.page()->findChild<LaunchAtLoginSwitch*>());
+  ASSERT_TRUE(fake.launchAtLogin.enabled);
+  EXPECT_EQ(view.picture()->objectName(), "onboarding-5@onboarding");
+  fake.launchAtLogin.setEnabled(false);
+  EXPECT_EQ(view.picture()->objectName(), "onboarding-5-off@onboarding");
 }
 
 // Keys that another program holds, or that the keyboard layout lacks, are not named.
