@@ -1,7 +1,6 @@
 #include "app/X11Session.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
 
 #include <cstdio>
@@ -38,9 +37,8 @@ X11Session::X11Session() : x11_(panels_), shell_(x11_.platform()) {
 }
 
 int X11Session::run() {
-  ApplicationDelegate::Hooks hooks{
-      [this] { shell_.buildStatusItem(); },
-      [this] { shell_.startAtLoginOnFirstLaunch(QCoreApplication::applicationFilePath()); }};
+  ApplicationDelegate::Hooks hooks{[this] { shell_.buildStatusItem(); },
+                                   [this] { shell_.startAtLoginOnFirstLaunch(); }};
   const int status = runHalverdine(
       x11_.platform(), [this] { didLaunch(); }, std::move(hooks));
   x11_.keyGrabber().ungrabKeyboard();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QUrl>
 
@@ -37,8 +36,6 @@ class Workspace {
   virtual void openURL(const QUrl& url) = 0;
   // Asks the application politely to quit (closes its windows); never a signal.
   virtual void terminate(const RunningApplicationInfo& application) = 0;
-  // The icon of a file or application at `size` pixels, if the desktop has one.
-  virtual std::optional<QImage> iconForFile(const QString& path, int size) const = 0;
   // The name of the desktop entry at `path` when it is a readable entry of an application (empty when it
   // names none); none for any other file.
   virtual std::optional<std::string> applicationEntryName(const QString& path) const = 0;

@@ -2,41 +2,29 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaFormat>
-#include <QMediaPlayer>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QVideoWidget>
+
+#include "shell/OnDemandModule.h"
+#include "shell/media/IntroMedia.h"
 
 namespace hv {
 
-IntroVideo::IntroVideo(const QString& path, QWidget* parent) : QWidget(parent) {
+IntroVideo::IntroVideo(const QString& path, QWidget* parent)
+    : IntroVideo(path, path.isEmpty() || !QFileInfo(path).isFile() ? nullptr : media(), parent) {}
+
+IntroVideo::IntroVideo(const QString& path, IntroMedia* media, QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
-  if (path.isEmpty() || !QFileInfo(path).isFile() || !canPlay()) return;
+  if (!media || path.isEmpty() || !QFileInfo(path).isFile() || !media->canPlay()) return;
 
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
-  view_ = new QVideoWidget(this);
-  view_->hide();
-  stack->addWidget(view_);
-  player_ = new QMediaPlayer(this);
-  player_->setVideoOutput(view_);
-  player_->setLoops(QMediaPlayer::Infinite);
-  QVideoWidget* view = view_;
-  connect(view_->videoSink(), &QVideoSink::videoFrameChanged, view_, [view](const QVideoFrame& frame) {
-    if (frame.isValid() && view->isHidden()) view->show();
-  });
-  player_->setSource(QUrl::fromLocalFile(path));
-  player_->play();
-}
-
-IntroVideo::~IntroVideo() {
-  if (player_) player_->stop();
+  const IntroMedia::Playback playback = media->play(path, this);
+  stack->addWidget(playback.loop);
+  player_ = playback.player;
+  view_ = playback.view;
 }
 
 QString IntroVideo::resourcePath() {
@@ -48,9 +36,14 @@ QString IntroVideo::resourcePath() {
   return {};
 }
 
+IntroMedia* IntroVideo::media() {
+  static OnDemandModule module(QStringLiteral("media.so"), QStringLiteral("the onboarding shows no video"));
+  return module.instance<IntroMedia>();
+}
+
 bool IntroVideo::canPlay() {
-  // Asked without a container: Qt 6.4's GStreamer backend plays MP4 but does not list it as decodable.
-  return QMediaFormat().supportedVideoCodecs(QMediaFormat::Decode).contains(QMediaFormat::VideoCodec::H264);
+  IntroMedia* backend = media();
+  return backend && backend->canPlay();
 }
 
 }  // namespace hv

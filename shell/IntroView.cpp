@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/Models.h"
+#include "platform/Platform.h"
 #include "shell/FocusRing.h"
 #include "shell/IntroVideo.h"
 #include "shell/IntroWindow.h"
@@ -78,6 +79,9 @@ IntroView::IntroView(QWidget* parent) : QWidget(parent) {
   subscriptions_.push_back(StatusBar::needChangeOnboardingStep().connect(
       [this](const QVariant& step) { applyStepNotification(step); }));
   subscriptions_.push_back(Permissions::shared().missing.connect([this](Permission p) { showFix(p); }));
+  // The switch may change on the page or in the tray menu; the picture follows it.
+  subscriptions_.push_back(
+      Platform::current().launchAtLogin.enabledChanged.connect([this](bool) { renderPicture(); }));
   ring_ = new FocusRing(this);
   render();
 }
@@ -174,20 +178,27 @@ void IntroView::previousStep() {
   if (currentStep_ >= 1) setCurrentStep(currentStep_ - 1);
 }
 
-QString IntroView::pictureName(int step) {
-  return step >= 1 && step <= kLastStep ? QStringLiteral("onboarding-%1@onboarding").arg(step + 1)
-                                        : QString();
+QString IntroView::pictureName(int step, const LaunchAtLogin& launchAtLogin) {
+  if (step < 1 || step > kLastStep) return {};
+  QString name = QStringLiteral("onboarding-%1").arg(step + 1);
+  if (step == kLastStep && !launchAtLogin.unavailableReason().isEmpty()) {
+    name += QStringLiteral("-unavailable");
+  } else if (step == kLastStep && !launchAtLogin.isEnabled()) {
+    name += QStringLiteral("-off");
+  }
+  return name + QStringLiteral("@onboarding");
 }
 
 void IntroView::renderPicture() {
-  if (pictureStep_ == currentStep_) return;
-  pictureStep_ = currentStep_;
+  const QString name = pictureName(currentStep_, Platform::current().launchAtLogin);
+  if (pictureShown_ == name) return;
+  pictureShown_ = name;
   clear(left_->layout());
-  const QString name = pictureName(currentStep_);
   if (name.isEmpty()) {
     picture_ = new IntroVideo(IntroVideo::resourcePath(), left_);
   } else {
     auto* image = new QLabel(left_);
+    image->setObjectName(name);
     image->setScaledContents(true);
     image->setPixmap(kit::image(QStringLiteral("shell/") + name, QSizeF(kPictureWidth, kSize.height()),
                                 devicePixelRatioF()));

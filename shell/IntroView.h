@@ -5,8 +5,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
+#include "platform/LaunchAtLogin.h"
 #include "platform/Signal.h"
 #include "shell/PermissionsCarousel.h"
 
@@ -68,8 +70,9 @@ class IntroView : public QWidget {
   // The page of the current step.
   QWidget* page() const { return page_; }
 
-  // The image of the left column on steps 1 to 4.
-  static QString pictureName(int step);
+  // The image of the left column on steps 1 to 4. The last step's shows the launch-at-login switch as
+  // it is: on, off, or off and dimmed where this copy cannot start at login.
+  static QString pictureName(int step, const LaunchAtLogin& launchAtLogin);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -92,7 +95,7 @@ class IntroView : public QWidget {
   StepperView* stepper_ = nullptr;
   FocusRing* ring_ = nullptr;
   QPointer<QMessageBox> fix_;
-  int pictureStep_ = -1;
+  std::optional<QString> pictureShown_;
   Cancellables subscriptions_;
 };
 

@@ -39,6 +39,9 @@ void IntroWindow::showIntroWindow() {
     auto* window = new IntroWindow();
     if (QScreen* screen = QGuiApplication::primaryScreen())
       window->move(screen->availableGeometry().center() - window->rect().center());
+    // The window holds the focus itself, so that it opens with none of its controls focused (and ringed);
+    // Tab reaches them, and Return takes the main button from here too.
+    window->setFocus();
     window->show();
     window->raise();
     window->activateWindow();

@@ -106,9 +106,13 @@ LaunchAtLoginSwitch::LaunchAtLoginSwitch(LaunchAtLogin& launchAtLogin, QWidget* 
     : QAbstractButton(parent) {
   setCheckable(true);
   setChecked(launchAtLogin.isEnabled());
-  setCursor(Qt::PointingHandCursor);
   setFixedSize(sizeHint());
   setAccessibleName(QStringLiteral("Open at login"));
+  // A copy that cannot start at login shows the switch off and takes no clicks (the page says why).
+  const QString whyNot = launchAtLogin.unavailableReason();
+  setEnabled(whyNot.isEmpty());
+  setToolTip(whyNot);
+  if (isEnabled()) setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
   connect(this, &QAbstractButton::toggled, this, [this, &launchAtLogin](bool on) {
     launchAtLogin.setEnabled(on);
@@ -125,6 +129,7 @@ LaunchAtLoginSwitch::LaunchAtLoginSwitch(LaunchAtLogin& launchAtLogin, QWidget* 
 void LaunchAtLoginSwitch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  if (!isEnabled()) painter.setOpacity(0.4);
   const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const double radius = track.height() / 2;
   painter.setPen(Qt::NoPen);
@@ -226,13 +231,21 @@ OnboardingAutolaunch::OnboardingAutolaunch(QWidget* parent)
   stack->addStretch(1);
   auto* row = new QHBoxLayout();
   row->setSpacing(0);
-  row->addWidget(new LaunchAtLoginSwitch(Platform::current().launchAtLogin, this));
+  LaunchAtLogin& launchAtLogin = Platform::current().launchAtLogin;
+  row->addWidget(new LaunchAtLoginSwitch(launchAtLogin, this));
   row->addSpacing(10);
   auto* label = new kit::Text(tr("Open at login"), kit::TextStyle::contentS(), this);
   label->setColor(kit::Color::Gray::gray8D());
   row->addWidget(label);
   row->addStretch(1);
   stack->addLayout(row);
+  if (const QString whyNot = launchAtLogin.unavailableReason(); !whyNot.isEmpty()) {
+    unavailableNote_ = new kit::Text(whyNot, kit::TextStyle::contentS(), this);
+    unavailableNote_->setColor(kit::Color::Gray::gray50());
+    unavailableNote_->setFixedSize(kDescriptionWidth, unavailableNote_->heightForWidth(kDescriptionWidth));
+    stack->addSpacing(8);
+    stack->addWidget(unavailableNote_);
+  }
   stack->addSpacing(18);
 }
 

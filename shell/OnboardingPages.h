@@ -12,6 +12,9 @@
 #include "platform/Signal.h"
 
 namespace hv {
+namespace kit {
+class Text;
+}
 
 // A run of a key-symbol description; the key runs are bold.
 struct TextRun {
@@ -42,7 +45,7 @@ class RunsText : public QWidget {
 };
 
 // The launch-at-login switch: shows the state and sets it, and follows changes made elsewhere (the tray
-// menu's "Open at login").
+// menu's "Open at login"). Dimmed and inert where this copy cannot start at login.
 class LaunchAtLoginSwitch : public QAbstractButton {
   Q_OBJECT
 
@@ -101,12 +104,18 @@ class OnboardingAesthetics : public OnboardingPage {
  public:
   explicit OnboardingAesthetics(QWidget* parent = nullptr);
 };
-// Adds the launch-at-login switch at the bottom.
+// Adds the launch-at-login switch at the bottom, and below it why this copy cannot start at login
+// when it cannot.
 class OnboardingAutolaunch : public OnboardingPage {
   Q_OBJECT
 
  public:
   explicit OnboardingAutolaunch(QWidget* parent = nullptr);
+  // The sentence that says why the switch is off; none where it works.
+  kit::Text* unavailableNote() const { return unavailableNote_; }
+
+ private:
+  kit::Text* unavailableNote_ = nullptr;
 };
 
 }  // namespace hv

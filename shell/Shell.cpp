@@ -1,7 +1,5 @@
 #include "shell/Shell.h"
 
-#include <QFileInfo>
-
 #include <iostream>
 
 #include "model/WindowsCore.h"
@@ -38,18 +36,7 @@ void Shell::buildStatusItem() {
   statusBar_->buildMenu();
 }
 
-bool Shell::isInstalled(const QString& binary) {
-  return QFileInfo(QFileInfo(binary).absolutePath() +
-                   QStringLiteral("/../share/applications/halverdine.desktop"))
-      .isFile();
-}
-
-void Shell::startAtLoginOnFirstLaunch(const QString& binary) {
-  if (!isInstalled(binary)) {
-    std::cerr << "halverdine: not starting at login: this copy runs from its build folder, not from an "
-                 "installation (cmake --install); \"Open at login\" in the tray menu turns it on\n";
-    return;
-  }
+void Shell::startAtLoginOnFirstLaunch() {
   platform_.launchAtLogin.setEnabled(true);
   if (!platform_.launchAtLogin.isEnabled()) return;
   const QString text = QObject::tr(

@@ -22,14 +22,12 @@ class Shell {
 
   // Creates the tray item and builds its menu (once the stored state is loaded).
   void buildStatusItem();
-  // On the first launch of an installed program, starts it at login and says so once, naming the menu
-  // item that turns it off. A program run from its build tree writes no entry and says why.
-  void startAtLoginOnFirstLaunch(const QString& binary);
+  // On the first launch, starts the program at login and says so once, naming the menu item that turns
+  // it off. A copy that cannot start at login (run from its build folder) says why instead.
+  void startAtLoginOnFirstLaunch();
 
   StatusBar* statusBar() const { return statusBar_.get(); }
 
-  // Installed: the binary's folder has ../share/applications/halverdine.desktop.
-  static bool isInstalled(const QString& binary);
   // The fetcher of a feed address; none (no network object at all) for an empty address.
   static std::unique_ptr<FeedFetcher> feedFetcher(const QString& feed);
 

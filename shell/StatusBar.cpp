@@ -132,6 +132,11 @@ void StatusBar::buildMenu() {
   addBookmarkMenuItem = addItem(*menu, tr("Add a bookmark"), &StatusBar::addBookmark);
   menu->addSeparator();
   startAtLoginMenuItem = addItem(*menu, tr("Open at login"), &StatusBar::toggleLaunch, true);
+  // A copy that cannot start at login keeps the item off and inert, and says why when pointed at.
+  const QString whyNot = platform_.launchAtLogin.unavailableReason();
+  startAtLoginMenuItem->setEnabled(whyNot.isEmpty());
+  startAtLoginMenuItem->setToolTip(whyNot);
+  menu->setToolTipsVisible(!whyNot.isEmpty());
   enableAppBagesMenuItem =
       addItem(*menu, tr("Show notifications"), &StatusBar::toggleAppBagesVisibility, true);
   openBookmarkClick =

@@ -175,8 +175,4 @@ void SwitcherCore::onActiveSpaceChanged() {
   reloadWindowsAXUI(std::nullopt);
 }
 
-std::optional<QImage> SwitcherCore::fileIcon(const QString& path) {
-  return platform().workspace.iconForFile(path, 128);
-}
-
 }  // namespace hv

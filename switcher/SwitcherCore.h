@@ -140,7 +140,6 @@ class SwitcherCore {
   static void onApplicationLaunched(const std::optional<RunningApplicationInfo>& application);
   static void onApplicationActivated(const std::optional<RunningApplicationInfo>& application);
   static void onActiveSpaceChanged();
-  static std::optional<QImage> fileIcon(const QString& path);
 
   // ---- Hotkeys, modifier monitors, auto-repeat --------------------------------------------------------
   static void registerHotkeys();

@@ -66,12 +66,15 @@ class FakeLaunchAtLogin : public LaunchAtLogin {
  public:
   bool isEnabled() const override { return enabled; }
   void setEnabled(bool on) override {
-    enabled = on;
     ++sets;
+    if (on && !unavailable.isEmpty()) return;
+    enabled = on;
     enabledChanged.send(on);
   }
   void migrateIfNeeded() override { ++migrations; }
+  QString unavailableReason() const override { return unavailable; }
   bool enabled = false;
+  QString unavailable;  // a reason: this copy cannot start at login
   int sets = 0;
   int migrations = 0;
 };

@@ -55,11 +55,6 @@ class FakeWorkspace : public Workspace {
   void terminate(const RunningApplicationInfo& a) override {
     requests.push_back({"terminate", a.localizedName});
   }
-  std::optional<QImage> iconForFile(const QString&, int size) const override {
-    QImage icon(size, size, QImage::Format_ARGB32);
-    icon.fill(Qt::gray);
-    return icon;
-  }
   std::optional<std::string> applicationEntryName(const QString& path) const override {
     auto it = applicationEntries.find(path);
     if (it == applicationEntries.end()) return std::nullopt;

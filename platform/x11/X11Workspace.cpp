@@ -2,13 +2,10 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QIcon>
-#include <QMimeDatabase>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/DesktopIcons.h"
 #include "platform/x11/DesktopApplications.h"
 
 namespace hv::x11 {
@@ -16,15 +13,6 @@ namespace {
 
 void report(const char* what, const QString& subject) {
   std::fprintf(stderr, "halverdine: %s: %s\n", what, qUtf8Printable(subject));
-}
-
-std::optional<QImage> themeIcon(const QString& name, int size) {
-  if (name.isEmpty()) return std::nullopt;
-  const QIcon icon = QFileInfo(name).isAbsolute() ? QIcon(name) : QIcon::fromTheme(name);
-  if (icon.isNull()) return std::nullopt;
-  QImage image = icon.pixmap(size, size).toImage();
-  if (image.isNull()) return std::nullopt;
-  return image;
 }
 
 bool hasState(const ClientWindow& client, xcb_atom_t state) {
@@ -134,18 +122,6 @@ void X11Workspace::openURL(const QUrl& url) {
 void X11Workspace::terminate(const RunningApplicationInfo& application) {
   if (!desktop_) return;
   for (const auto& client : windowsOf(application.processIdentifier)) desktop_->closeWindow(client.window);
-}
-
-std::optional<QImage> X11Workspace::iconForFile(const QString& path, int size) const {
-  const QFileInfo file(path);
-  // An application's icon comes from the one look-up that the panel's cards use too.
-  if (path.endsWith(QLatin1String(".desktop")) && file.isFile())
-    return DesktopIcons::current().entryIcon(path, size);
-  if (!file.exists()) return std::nullopt;
-  if (file.isDir()) return themeIcon(QStringLiteral("folder"), size);
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
-  if (auto image = themeIcon(type.iconName(), size)) return image;
-  return themeIcon(type.genericIconName(), size);
 }
 
 std::optional<std::string> X11Workspace::applicationEntryName(const QString& path) const {

@@ -19,7 +19,6 @@ class X11Workspace : public Workspace {
   void openApplication(const QUrl& url) override;
   void openURL(const QUrl& url) override;
   void terminate(const RunningApplicationInfo& application) override;
-  std::optional<QImage> iconForFile(const QString& path, int size) const override;
   std::optional<std::string> applicationEntryName(const QString& path) const override;
   std::optional<QUrl> defaultApplicationForFile(const QString& path) const override;
 

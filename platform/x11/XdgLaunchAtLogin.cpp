@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -25,7 +26,20 @@ QString autostartEntryText(const QString& program) {
 }
 
 XdgLaunchAtLogin::XdgLaunchAtLogin(QString program, QString entryPath)
-    : program_(std::move(program)), entryPath_(std::move(entryPath)) {}
+    : program_(std::move(program)), entryPath_(std::move(entryPath)), installed_(isInstalled(program_)) {}
+
+bool XdgLaunchAtLogin::isInstalled(const QString& program) {
+  return QFileInfo(QFileInfo(program).absolutePath() +
+                   QStringLiteral("/../share/applications/halverdine.desktop"))
+      .isFile();
+}
+
+QString XdgLaunchAtLogin::unavailableReason() const {
+  if (installed_) return {};
+  return QObject::tr(
+      "This copy runs from its build folder, so it cannot start at login. "
+      "Install Halverdine to turn this on.");
+}
 
 QString XdgLaunchAtLogin::defaultEntryPath() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -34,6 +48,7 @@ QString XdgLaunchAtLogin::defaultEntryPath() {
 }
 
 bool XdgLaunchAtLogin::isEnabled() const {
+  if (!installed_) return false;
   QFile file(entryPath_);
   if (!file.open(QIODevice::ReadOnly)) return false;
   QTextStream in(&file);
@@ -47,6 +62,12 @@ bool XdgLaunchAtLogin::isEnabled() const {
 
 void XdgLaunchAtLogin::setEnabled(bool enabled) {
   if (enabled == isEnabled()) return;
+  if (enabled && !installed_) {
+    std::fprintf(stderr,
+                 "halverdine: not starting at login: this copy runs from its build folder, not from an "
+                 "installation (cmake --install)\n");
+    return;
+  }
   if (enabled) {
     QDir().mkpath(QFileInfo(entryPath_).absolutePath());
     QSaveFile file(entryPath_);

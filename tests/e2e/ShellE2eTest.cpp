@@ -107,6 +107,10 @@ class ShellTest : public XTest {
     return false;
   }
   std::optional<bool> stored(const char* key) { return PlistUserDefaults(settingsFile).boolValue(key); }
+  // Whether the program has this file mapped (a library or module it loaded).
+  static bool hasLoaded(pid_t pid, const std::string& file) {
+    return readFile("/proc/" + std::to_string(pid) + "/maps").find(file) != std::string::npos;
+  }
   void pastFirstStart() {
     PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
   }
@@ -162,6 +166,7 @@ TEST_F(ShellTest, TheTrayItemShowsAndItsMenuTurnsWindowSwitchingOn) {
 TEST_F(ShellTest, OnlyTheFirstLaunchShowsTheOnboardingAndABuildTreeCopyWritesNoAutostartEntry) {
   const pid_t first = start();
   EXPECT_EQ(onboarding(15s).size(), 1u) << readFile(x->logOf(first));
+  EXPECT_TRUE(hasLoaded(first, HV_BUILD_DIR "/lib/halverdine/media.so")) << "its video's player";
   EXPECT_TRUE(
       waitUntil([&] { return stored(ApplicationStateModel::kIsFirstApplicationLaunchKey) == false; }));
   EXPECT_FALSE(std::filesystem::exists(autostartFile));
@@ -172,6 +177,7 @@ TEST_F(ShellTest, OnlyTheFirstLaunchShowsTheOnboardingAndABuildTreeCopyWritesNoA
   EXPECT_TRUE(waitUntil([&] { return launched(second); }, 15s));
   EXPECT_TRUE(onboarding(1s).empty());
   EXPECT_TRUE(x->running(second));
+  EXPECT_FALSE(hasLoaded(second, "libQt6Multimedia")) << "the media backend waits for the onboarding";
 }
 
 TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
@@ -181,9 +187,9 @@ TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
                             .c_str()),
             0)
       << readFile(home + "/install.log");
-  for (const char* file :
-       {"/bin/halverdine", "/share/applications/halverdine.desktop",
-        "/share/icons/hicolor/scalable/apps/halverdine.svg", "/share/halverdine/onboarding-3.mp4"})
+  for (const char* file : {"/bin/halverdine", "/share/applications/halverdine.desktop",
+                           "/share/icons/hicolor/scalable/apps/halverdine.svg",
+                           "/share/halverdine/onboarding-3.mp4", "/lib/halverdine/media.so"})
     EXPECT_TRUE(std::filesystem::exists(prefix + file)) << file;
 
   const pid_t pid = start(prefix + "/bin/halverdine");
@@ -193,6 +199,8 @@ TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
       << readFile(autostartFile);
   EXPECT_TRUE(
       waitUntil([&] { return readFile(x->logOf(pid)).find("\"Open at login\"") != std::string::npos; }));
+  ASSERT_EQ(onboarding(15s).size(), 1u);
+  EXPECT_TRUE(hasLoaded(pid, prefix + "/lib/halverdine/media.so")) << "the installed module";
 }
 
 }  // namespace

@@ -1,20 +1,45 @@
-// Renders the tray menu (light and dark) and every onboarding step and help popover into PNG files, for a
-// person to look at:   QT_QPA_PLATFORM=offscreen shell_gallery [output folder]   (default: out/gallery/shell)
+// Renders the tray menu (light and dark), and every onboarding step, help popover and "How to fix" dialog
+// on a light and a dark desktop, into PNG files for a person to look at:
+//   QT_QPA_PLATFORM=offscreen shell_gallery [output folder]   (default: out/gallery/shell)
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QPalette>
 
 #include <cstdio>
 
 #include "model/Models.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/IntroView.h"
+#include "shell/Permissions.h"
 #include "shell/PermissionsCarousel.h"
 #include "shell/StatusBar.h"
 #include "uikit/Images.h"
+#include "uikit/OrquellButton.h"
 
 namespace hv {
 namespace {
+
+// What the program says where it runs from its build folder.
+const QString kBuildFolder = QStringLiteral(
+    "This copy runs from its build folder, so it cannot start at login. Install Halverdine to turn this on.");
+
+// A feed that never answers: the menu has its update item, and the gallery says what it shows.
+class QuietFeed : public FeedFetcher {
+ public:
+  void fetch(std::function<void(Result)>) override {}
+};
+
+QPalette darkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  return dark;
+}
 
 void settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -37,7 +62,7 @@ int run(const QString& folder) {
   QDir().mkpath(folder);
   fake::FakePlatform fake;
   fake.launchAtLogin.enabled = true;
-  Updater updater(QStringLiteral("1.0"), nullptr);
+  Updater updater(QStringLiteral("1.0"), std::make_unique<QuietFeed>());
   {
     StatusBar bar(fake.platform(), updater, QStringLiteral("https://halverdine.example/"));
     bar.buildMenu();
@@ -47,6 +72,11 @@ int run(const QString& folder) {
     fake.appearance.setDark(true);
     saveMenu(bar, folder, "menu-update-dark");
     fake.appearance.setDark(false);
+    fake.launchAtLogin.unavailable = kBuildFolder;
+    fake.launchAtLogin.enabled = false;
+    bar.buildMenu();
+    saveMenu(bar, folder, "menu-update-build-folder");
+    fake.launchAtLogin.unavailable.clear();
     for (const QString& icon :
          {QStringLiteral("tray-logo"), QStringLiteral("tray-logo-notification"),
           QStringLiteral("tray-logo@dark"), QStringLiteral("tray-logo-notification@dark")}) {
@@ -64,6 +94,8 @@ int run(const QString& folder) {
     int step;
     bool trusted;
     bool capture;
+    bool startsAtLogin = true;
+    bool buildFolder = false;
   };
   const State states[] = {{"step0", 0, true, true},
                           {"step0-missing", 0, false, true},
@@ -72,23 +104,39 @@ int run(const QString& folder) {
                           {"step2-capture-missing", 2, true, false},
                           {"step2-both-missing", 2, false, false},
                           {"step3", 3, true, true},
-                          {"step4", 4, true, true}};
-  for (const State& s : states) {
-    fake.accessibility.trusted = s.trusted;
-    fake.accessibility.captureAllowed = s.capture;
-    IntroView view;
-    view.setCurrentStep(s.step);
-    view.show();
-    settle();
-    save(view.grab().toImage(), folder, QStringLiteral("onboarding-") + s.name);
-    if (s.step == 2 && !s.trusted) {
-      for (auto* item : view.carousel()->findChildren<PermissionsCarouselItem*>()) {
-        QWidget* popover = item->showHelp();
+                          {"step4", 4, true, true},
+                          {"step4-off", 4, true, true, false},
+                          {"step4-build-folder", 4, true, true, false, true}};
+  // The onboarding draws light on a dark desktop too; the dialog of a failed check follows the desktop.
+  for (const bool dark : {false, true}) {
+    QApplication::setPalette(dark ? darkPalette() : QPalette());
+    fake.appearance.setDark(dark);
+    const QString scheme = dark ? QStringLiteral("-dark") : QString();
+    for (const State& s : states) {
+      fake.accessibility.trusted = s.trusted;
+      fake.accessibility.captureAllowed = s.capture;
+      fake.launchAtLogin.enabled = s.startsAtLogin;
+      fake.launchAtLogin.unavailable = s.buildFolder ? kBuildFolder : QString();
+      IntroView view;
+      view.setCurrentStep(s.step);
+      view.setFocus();  // as its window opens: no control focused
+      view.show();
+      settle();
+      save(view.grab().toImage(), folder, QStringLiteral("onboarding-") + s.name + scheme);
+      if (s.step == 2 && !s.trusted) {
+        for (auto* item : view.carousel()->findChildren<PermissionsCarouselItem*>()) {
+          QWidget* popover = item->showHelp();
+          settle();
+          save(popover->grab().toImage(), folder,
+               (item->permission().permission == Permission::Accessibility ? "popover-accessibility"
+                                                                           : "popover-screen-recording") +
+                   scheme);
+          popover->close();
+        }
+        view.mainButton()->click();
         settle();
-        save(popover->grab().toImage(), folder,
-             item->permission().permission == Permission::Accessibility ? "popover-accessibility"
-                                                                        : "popover-screen-recording");
-        popover->close();
+        if (QWidget* box = view.fixBox()) save(box->grab().toImage(), folder, "how-to-fix" + scheme);
+        Permissions::stopPolling();
       }
     }
   }

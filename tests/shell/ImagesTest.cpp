@@ -9,12 +9,27 @@ namespace hv {
 namespace {
 
 TEST(ShellImagesTest, EveryImageNameOfTheShellIsCompiledIn) {
-  for (const char* name :
-       {"tray-logo", "tray-logo@dark", "tray-logo-notification", "tray-logo-notification@dark", "complete",
-        "info", "back-arrow@onboarding", "accessabily-screen@onboarding", "screen-recording@onboarding",
-        "icon_1@onboarding", "icon_2@onboarding", "icon_3@onboarding", "icon_4@onboarding",
-        "icon_5@onboarding", "onboarding-2@onboarding", "onboarding-3@onboarding", "onboarding-4@onboarding",
-        "onboarding-5@onboarding", "halverdine"}) {
+  for (const char* name : {"tray-logo",
+                           "tray-logo@dark",
+                           "tray-logo-notification",
+                           "tray-logo-notification@dark",
+                           "complete",
+                           "info",
+                           "back-arrow@onboarding",
+                           "accessabily-screen@onboarding",
+                           "screen-recording@onboarding",
+                           "icon_1@onboarding",
+                           "icon_2@onboarding",
+                           "icon_3@onboarding",
+                           "icon_4@onboarding",
+                           "icon_5@onboarding",
+                           "onboarding-2@onboarding",
+                           "onboarding-3@onboarding",
+                           "onboarding-4@onboarding",
+                           "onboarding-5@onboarding",
+                           "onboarding-5-off@onboarding",
+                           "onboarding-5-unavailable@onboarding",
+                           "halverdine"}) {
     EXPECT_FALSE(kit::image(QStringLiteral("shell/") + name, QSizeF(16, 16)).isNull()) << name;
   }
 }

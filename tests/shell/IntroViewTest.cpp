@@ -12,10 +12,13 @@
 #include "shell/IntroVideo.h"
 #include "shell/IntroView.h"
 #include "shell/IntroWindow.h"
+#include "shell/OnDemandModule.h"
 #include "shell/OnboardingPages.h"
 #include "shell/StepperView.h"
+#include "shell/media/IntroMedia.h"
 #include "tests/shell/ShellFixture.h"
 #include "uikit/OrquellButton.h"
+#include "uikit/Text.h"
 
 namespace hv {
 namespace {
@@ -216,6 +219,7 @@ TEST_F(IntroViewTest, ReturnTakesTheMainButtonAndTheKeyboardFocusShows) {
   IntroWindow* window = openWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   IntroView& view = *window->view();
+  EXPECT_FALSE(view.focusRing()->ringRect()) << "it opens with no control focused";
   view.setCurrentStep(1);
   view.stepper()->backButton()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -289,6 +293,52 @@ TEST_F(IntroViewTest, PagesNameTheEngineShortcutsInBoldRuns) {
   EXPECT_FALSE(toggle->isChecked()) << "the tray menu's changes reach the switch";
 }
 
+// The last step's switch and picture show the real state; a copy that cannot start at login shows both
+// off, takes no click and says why beside the switch.
+TEST_F(IntroViewTest, TheLastStepShowsTheRealLaunchAtLoginState) {
+  struct Case {
+    QString unavailable;
+    bool enabled;
+    QString picture;
+  };
+  const Case cases[] = {
+      {{}, true, "onboarding-5@onboarding"},
+      {{}, false, "onboarding-5-off@onboarding"},
+      {"This copy runs from its build folder.", false, "onboarding-5-unavailable@onboarding"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture.toStdString());
+    fake.launchAtLogin.unavailable = c.unavailable;
+    fake.launchAtLogin.enabled = c.enabled;
+    fake.launchAtLogin.sets = 0;
+    IntroView view;
+    view.setCurrentStep(4);
+    auto* page = qobject_cast<OnboardingAutolaunch*>(view.page());
+    ASSERT_NE(page, nullptr);
+    auto* toggle = page->findChild<LaunchAtLoginSwitch*>();
+    EXPECT_EQ(toggle->isChecked(), c.enabled);
+    EXPECT_EQ(toggle->isEnabled(), c.unavailable.isEmpty());
+    EXPECT_EQ(page->unavailableNote() ? page->unavailableNote()->text() : QString(), c.unavailable);
+    EXPECT_EQ(view.picture()->objectName(), c.picture);
+    if (c.unavailable.isEmpty()) continue;
+    view.show();
+    click(toggle);
+    EXPECT_EQ(fake.launchAtLogin.sets, 0);
+  }
+}
+
+// The picture follows the switch, whether it changes on the page or in the tray menu.
+TEST_F(IntroViewTest, TheLastStepsPictureFollowsTheSwitch) {
+  IntroView view;
+  view.setCurrentStep(4);
+  view.show();
+  click(view.page()->findChild<LaunchAtLoginSwitch*>());
+  ASSERT_TRUE(fake.launchAtLogin.enabled);
+  EXPECT_EQ(view.picture()->objectName(), "onboarding-5@onboarding");
+  fake.launchAtLogin.setEnabled(false);
+  EXPECT_EQ(view.picture()->objectName(), "onboarding-5-off@onboarding");
+}
+
 // Keys that another program holds, or that the keyboard layout lacks, are not named.
 TEST_F(IntroViewTest, PagesNameOnlyTheShortcutsThatWereGrabbed) {
   const Shortcut tab = *SwitcherCore::hotkeyShortcut(SwitcherCore::kShowNextApplication);
@@ -344,6 +394,21 @@ TEST_F(IntroViewTest, TheVideoStaysHiddenUntilItsFirstFrameAndLoops) {
   QVideoFrame frame(QVideoFrameFormat(QSize(26, 46), QVideoFrameFormat::Format_BGRA8888));
   video.videoView()->videoSink()->setVideoFrame(frame);
   EXPECT_FALSE(video.videoView()->isHidden());
+}
+
+TEST_F(IntroViewTest, WithoutItsMediaModuleTheVideoColumnStaysWhiteAndSaysWhyOnce) {
+  OnDemandModule missing(QStringLiteral("media.so"), QStringLiteral("the onboarding shows no video"),
+                         QStringLiteral("/nonexistent"));
+  testing::internal::CaptureStderr();
+  IntroVideo first(QStringLiteral(HV_VIDEO), missing.instance<IntroMedia>());
+  IntroVideo second(QStringLiteral(HV_VIDEO), missing.instance<IntroMedia>());
+  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(first.player(), nullptr);
+  EXPECT_EQ(second.player(), nullptr);
+  EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("/nonexistent/media.so")) &&
+              said.contains(QLatin1String("the onboarding shows no video")))
+      << said.toStdString();
 }
 
 }  // namespace

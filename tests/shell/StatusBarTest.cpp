@@ -145,6 +145,18 @@ TEST_F(StatusBarTest, ChangesMadeElsewhereReachTheMarks) {
   EXPECT_FALSE(bar->startAtLoginMenuItem->isChecked());
 }
 
+TEST_F(StatusBarTest, ACopyThatCannotStartAtLoginShowsItsItemOffAndInertAndSaysWhy) {
+  fake.launchAtLogin.unavailable = "This copy runs from its build folder.";
+  tray();
+  QAction* item = bar->startAtLoginMenuItem;
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_EQ(item->toolTip(), fake.launchAtLogin.unavailable);
+  EXPECT_TRUE(bar->mainMenu()->toolTipsVisible());
+  item->trigger();
+  EXPECT_EQ(fake.launchAtLogin.sets, 0);
+}
+
 TEST_F(StatusBarTest, UpdateResultsChangeTheIconAndTheItem) {
   tray();
   ASSERT_EQ(fetcher->fetches, 1) << "a silent check at start";

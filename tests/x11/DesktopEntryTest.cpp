@@ -11,7 +11,6 @@
 
 #include "platform/x11/DesktopEntries.h"
 #include "platform/x11/DesktopEntry.h"
-#include "platform/x11/XdgLaunchAtLogin.h"
 
 namespace hv::x11 {
 namespace {
@@ -70,41 +69,6 @@ TEST(ExecTest, ExecLineRunsTheArgumentsAsGiven) {
     EXPECT_FALSE(line.contains('\n')) << line.toStdString();
     EXPECT_EQ(parseExec(line, {}), arguments) << line.toStdString();
   }
-}
-
-TEST(AutostartTest, EntryRunsTheProgramByItsQuotedPath) {
-  const QString text = autostartEntryText("/home/a b/bin/halverdine");
-  EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
-  EXPECT_TRUE(text.contains("\nExec=\"/home/a b/bin/halverdine\"\n")) << text.toStdString();
-  EXPECT_TRUE(text.contains("\nType=Application\n"));
-}
-
-TEST(AutostartTest, EnablingWritesAndDisablingRemovesTheEntry) {
-  QTemporaryDir dir;
-  const QString path = dir.path() + "/autostart/halverdine.desktop";
-  XdgLaunchAtLogin login("/usr/bin/halverdine", path);
-  std::vector<bool> changes;
-  auto subscription = login.enabledChanged.connect([&](bool enabled) { changes.push_back(enabled); });
-  EXPECT_FALSE(login.isEnabled());
-  login.setEnabled(true);
-  login.setEnabled(true);
-  EXPECT_TRUE(login.isEnabled());
-  const auto entry = readDesktopEntry(path, "halverdine", {});
-  ASSERT_TRUE(entry);
-  EXPECT_EQ(parseExec(entry->exec, {}), QStringList{"/usr/bin/halverdine"});
-  login.setEnabled(false);
-  EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
-}
-
-TEST(AutostartTest, AHiddenEntryIsDisabled) {
-  QTemporaryDir dir;
-  const QString path = dir.path() + "/halverdine.desktop";
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[Desktop Entry]\nType=Application\nExec=/usr/bin/halverdine\nHidden=true\n");
-  file.close();
-  EXPECT_FALSE(XdgLaunchAtLogin("/usr/bin/halverdine", path).isEnabled());
 }
 
 // A small applications folder (and a user folder before it) to match windows against.

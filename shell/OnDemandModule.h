@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPluginLoader>
+#include <QString>
+
+namespace hv {
+
+// A part of the program that lives in a module of its own (a Qt plugin in lib/halverdine beside the
+// program's bin folder), so that the libraries only it needs load when it is first used instead of at
+// every start. The module stays loaded once loaded.
+class OnDemandModule {
+ public:
+  // `fileName` in `folder`; `without` says what the program does without the module ("the onboarding
+  // shows no video").
+  OnDemandModule(const QString& fileName, QString without, const QString& folder = modulesFolder());
+
+  // The module's object as a T, loaded at the first call; null when the module is missing or cannot be
+  // loaded, which is said once on standard error.
+  template <class T>
+  T* instance() {
+    return qobject_cast<T*>(load());
+  }
+
+  // <program folder>/../lib/halverdine: where the build tree and cmake --install put the modules.
+  static QString modulesFolder();
+  // For tests, whose binaries live elsewhere in the build tree: the folder the next modules are looked for
+  // in; empty goes back to the program's.
+  static void setModulesFolder(const QString& folder);
+
+ private:
+  QObject* load();
+
+  QString path_;
+  QPluginLoader loader_;
+  QString without_;
+  bool tried_ = false;
+  QObject* object_ = nullptr;
+};
+
+}  // namespace hv
