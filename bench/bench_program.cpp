@@ -64,6 +64,12 @@ constexpr const char* kSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 </plist>
 )";
 
+// The program measured: this build's, or the one HV_BENCH_PROGRAM names.
+std::string programPath() {
+  const char* other = std::getenv("HV_BENCH_PROGRAM");
+  return other && *other ? other : HV_PROGRAM;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
   std::ostringstream out;
@@ -147,8 +153,7 @@ class Desktop {
     }
     if (compositor) std::this_thread::sleep_for(1s);  // the compositor has drawn every window
     serverBeforeProgram_ = statusKilobytes(session_->serverPid(), "VmRSS:");
-    const char* other = std::getenv("HV_BENCH_PROGRAM");
-    program_ = session_->spawn({other && *other ? other : HV_PROGRAM});
+    program_ = session_->spawn({programPath()});
     if (!e2e::waitUntil([&] { return handlesSigterm(program_); }, 20s)) return false;
     panels_ = x_->topLevelsNamed(kPanelTitle);
     return !panels_.empty();
@@ -388,7 +393,7 @@ void BM_ExecToHotkey(benchmark::State& state) {
   double minimal = 0, program = 0;
   for (auto _ : state) {
     const auto yardstick = desktop->execToGrab(HV_MINIMAL_GRAB);
-    const auto seconds = desktop->execToGrab(HV_PROGRAM);
+    const auto seconds = desktop->execToGrab(programPath());
     if (!yardstick || !seconds) return state.SkipWithError("a program never grabbed Super+Tab");
     minimal += *yardstick;
     program += *seconds;
@@ -491,7 +496,7 @@ void BM_MemoryPreviewsShown(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ExecToHotkey)->Arg(0)->Arg(50)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecToHotkey)->Arg(0)->Arg(50)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressToPanelMapped)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressToContentOnEveryScreen)
     ->Arg(100)

@@ -1,6 +1,7 @@
 #include "shell/OnDemandModule.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <utility>
@@ -8,24 +9,21 @@
 namespace hv {
 namespace {
 
-QString& folderForTests() {
-  static QString folder;
-  return folder;
+// <program folder>/../lib/halverdine, where cmake --install and the build tree put the modules; a binary
+// elsewhere in the build tree (a test's) finds them in the build tree's folder.
+QString moduleFolder(const QString& fileName) {
+  const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../" HV_MODULE_SUBDIR);
+  return QFileInfo::exists(installed + QLatin1Char('/') + fileName) ? installed
+                                                                    : QStringLiteral(HV_MODULE_BUILD_DIR);
 }
 
 }  // namespace
 
+OnDemandModule::OnDemandModule(const QString& fileName, QString without)
+    : OnDemandModule(fileName, std::move(without), moduleFolder(fileName)) {}
+
 OnDemandModule::OnDemandModule(const QString& fileName, QString without, const QString& folder)
     : path_(folder + QLatin1Char('/') + fileName), loader_(path_), without_(std::move(without)) {}
-
-QString OnDemandModule::modulesFolder() {
-  if (!folderForTests().isEmpty()) return folderForTests();
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/../" HV_MODULE_SUBDIR);
-}
-
-void OnDemandModule::setModulesFolder(const QString& folder) {
-  folderForTests() = folder;
-}
 
 QObject* OnDemandModule::load() {
   if (std::exchange(tried_, true)) return object_;

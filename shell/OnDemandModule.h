@@ -10,9 +10,11 @@ namespace hv {
 // every start. The module stays loaded once loaded.
 class OnDemandModule {
  public:
-  // `fileName` in `folder`; `without` says what the program does without the module ("the onboarding
-  // shows no video").
-  OnDemandModule(const QString& fileName, QString without, const QString& folder = modulesFolder());
+  // `fileName` in the program's module folder, else in the build tree's (for the tests' binaries);
+  // `without` says what the program does without the module ("the onboarding shows no video").
+  OnDemandModule(const QString& fileName, QString without);
+  // `fileName` in `folder` alone.
+  OnDemandModule(const QString& fileName, QString without, const QString& folder);
 
   // The module's object as a T, loaded at the first call; null when the module is missing or cannot be
   // loaded, which is said once on standard error.
@@ -20,12 +22,6 @@ class OnDemandModule {
   T* instance() {
     return qobject_cast<T*>(load());
   }
-
-  // <program folder>/../lib/halverdine: where the build tree and cmake --install put the modules.
-  static QString modulesFolder();
-  // For tests, whose binaries live elsewhere in the build tree: the folder the next modules are looked for
-  // in; empty goes back to the program's.
-  static void setModulesFolder(const QString& folder);
 
  private:
   QObject* load();

@@ -1,10 +1,13 @@
 #include "shell/Shell.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <iostream>
 
 #include "model/WindowsCore.h"
 #include "shell/IntroWindow.h"
-#include "shell/NetworkFeedFetcher.h"
+#include "shell/OnDemandModule.h"
 
 namespace hv {
 namespace {
@@ -14,11 +17,33 @@ constexpr const char* kUpdateFeed = HV_UPDATE_FEED_URL;
 constexpr const char* kSite = HV_SITE_URL;
 constexpr const char* kVersion = HV_BUILD_VERSION;
 
+// The network module's fetcher, made when the first check fetches: the module loads then, not at start.
+class OnDemandFeedFetcher : public FeedFetcher {
+ public:
+  explicit OnDemandFeedFetcher(QUrl feed) : feed_(std::move(feed)) {}
+
+  void fetch(std::function<void(Result)> done) override {
+    if (!fetcher_) {
+      static OnDemandModule module(QStringLiteral("network.so"), QStringLiteral("updates are not checked"));
+      if (FeedNetwork* network = module.instance<FeedNetwork>()) fetcher_ = network->fetcher(feed_);
+    }
+    if (fetcher_) return fetcher_->fetch(std::move(done));
+    // Told on the next turn, as a fetch that ran would be.
+    QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done)] {
+      done(QStringLiteral("The update check's network module cannot be loaded."));
+    });
+  }
+
+ private:
+  QUrl feed_;
+  std::unique_ptr<FeedFetcher> fetcher_;
+};
+
 }  // namespace
 
 std::unique_ptr<FeedFetcher> Shell::feedFetcher(const QString& feed) {
   if (feed.isEmpty()) return nullptr;
-  return std::make_unique<NetworkFeedFetcher>(QUrl(feed));
+  return std::make_unique<OnDemandFeedFetcher>(QUrl(feed));
 }
 
 Shell::Shell(Platform& platform)

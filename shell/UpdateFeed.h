@@ -4,9 +4,10 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <optional>
 #include <variant>
+
+#include "shell/network/FeedFetcher.h"
 
 namespace hv {
 
@@ -24,14 +25,5 @@ std::variant<UpdateInfo, QString> parseUpdateFeed(const QByteArray& json);
 // Compares two versions of dot-separated numbers, component by component as numbers (a missing
 // component counts as 0): negative, 0 or positive. None when either is not such a version.
 std::optional<int> compareVersions(const QString& a, const QString& b);
-
-// Fetches the feed's bytes, or gives the reason it could not.
-class FeedFetcher {
- public:
-  using Result = std::variant<QByteArray, QString>;
-  virtual ~FeedFetcher() = default;
-  // Calls `done` once, on the main thread.
-  virtual void fetch(std::function<void(Result)> done) = 0;
-};
 
 }  // namespace hv

@@ -187,9 +187,10 @@ TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
                             .c_str()),
             0)
       << readFile(home + "/install.log");
-  for (const char* file : {"/bin/halverdine", "/share/applications/halverdine.desktop",
-                           "/share/icons/hicolor/scalable/apps/halverdine.svg",
-                           "/share/halverdine/onboarding-3.mp4", "/lib/halverdine/media.so"})
+  for (const char* file :
+       {"/bin/halverdine", "/share/applications/halverdine.desktop",
+        "/share/icons/hicolor/scalable/apps/halverdine.svg", "/share/halverdine/onboarding-3.mp4",
+        "/lib/halverdine/media.so", "/lib/halverdine/network.so"})
     EXPECT_TRUE(std::filesystem::exists(prefix + file)) << file;
 
   const pid_t pid = start(prefix + "/bin/halverdine");

@@ -12,7 +12,6 @@
 #include "model/Models.h"
 #include "model/WindowsCore.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/OnDemandModule.h"
 #include "shell/Permissions.h"
 #include "shell/StatusBar.h"
 #include "switcher/SwitcherCore.h"
@@ -43,8 +42,6 @@ class ScriptedFetcher : public FeedFetcher {
 class ShellFixture : public ::testing::Test {
  protected:
   ShellFixture() {
-    // The test binary lives elsewhere in the build tree than the program beside its modules.
-    OnDemandModule::setModulesFolder(QStringLiteral(HV_MODULE_DIR));
     reset();
     WindowsCore::installIntroOpener([this] { ++introOpened; });
     steps_ = StatusBar::needChangeOnboardingStep().connect(

@@ -4,9 +4,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "shell/NetworkFeedFetcher.h"
 #include "shell/Shell.h"
 #include "shell/Updater.h"
+#include "shell/network/NetworkFeedFetcher.h"
 
 namespace hv {
 namespace {
@@ -147,6 +147,18 @@ TEST(FeedFetcherTest, TheRealFetcherRefusesAnythingButHttpsBeforeConnecting) {
   EXPECT_TRUE(std::holds_alternative<QByteArray>(fetchNow(allowed)));
   EXPECT_EQ(server.connections, 1);
   EXPECT_EQ(Shell::feedFetcher(""), nullptr) << "a build without a feed has no network object at all";
+}
+
+// The program's fetcher is the network module's, loaded at the first fetch: its refusal of plain http
+// and its connection to the server show through.
+TEST(FeedFetcherTest, TheProgramFetchesThroughTheNetworkModule) {
+  LoopbackServer server(LoopbackServer::ok("{}"));
+  const auto plain = Shell::feedFetcher(server.url("http").toString());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(std::get<QString>(fetchNow(*plain)), "The update feed's address is not an https address.");
+  const auto secure = Shell::feedFetcher(server.url("https").toString());
+  EXPECT_TRUE(std::holds_alternative<QString>(fetchNow(*secure))) << "no TLS on the loopback server";
+  EXPECT_EQ(server.connections, 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/NetworkFeedFetcher.h"
+#include "shell/network/NetworkFeedFetcher.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "shell/UpdateFeed.h"
+#include "shell/network/FeedFetcher.h"
 
 namespace hv {
 
