@@ -10,6 +10,8 @@
 //                           on each of two monitors (the screen's pixels, sampled until the icon colour
 //                           of the sample windows shows on both; an untimed first showing finds where
 //                           the icons lie, and the timed ones read only there)
+//   BM_FirstPressToContentOnEveryScreen/100
+//                           the same for the first showing after the program started
 //   BM_ReleaseToActivation  Super let go, to the chosen window active (PropertyNotify of
 //                           _NET_ACTIVE_WINDOW on the root)
 //   BM_IdleCpu              the program's CPU time (utime + stime) over 10 s at rest, with 10 windows
@@ -161,10 +163,13 @@ class Desktop {
     }
     if (compositor) std::this_thread::sleep_for(1s);  // the compositor has drawn every window
     serverBeforeProgram_ = statusKilobytes(session_->serverPid(), "VmRSS:");
-    program_ = session_->spawn({programPath()});
-    if (!e2e::waitUntil([&] { return handlesSigterm(program_); }, 20s)) return false;
-    panels_ = x_->topLevelsNamed(kPanelTitle);
-    return !panels_.empty();
+    return startProgram();
+  }
+
+  // The program afresh beside the same windows (where the icons show is still known).
+  bool restartProgram() {
+    session_->stop(program_);
+    return startProgram();
   }
 
   // `path` started beside the windows of the last restart, once that restart's program has gone: seconds
@@ -341,6 +346,13 @@ class Desktop {
 
   void key(std::uint32_t keysym, bool press) { x_->fakeKey(keysym, press); }
 
+  bool startProgram() {
+    program_ = session_->spawn({programPath()});
+    if (!e2e::waitUntil([&] { return handlesSigterm(program_); }, 20s)) return false;
+    panels_ = x_->topLevelsNamed(kPanelTitle);
+    return !panels_.empty();
+  }
+
   bool compositorRunning() const {
     xcb_connection_t* c = x_->connection();
     const char name[] = "_NET_WM_CM_S0";
@@ -431,6 +443,21 @@ void BM_PressToContentOnEveryScreen(benchmark::State& state) {
   }
 }
 
+// The same for the first showing after the program started.
+void BM_FirstPressToContentOnEveryScreen(benchmark::State& state) {
+  if (!ready(state, int(state.range(0)), "320x200", true)) return;
+  if (!desktop->pressToContent()) return state.SkipWithError("no icons on every screen, or no switch");
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!desktop->restartProgram()) return state.SkipWithError("halverdine did not start again");
+    std::this_thread::sleep_for(1s);  // launching is over
+    state.ResumeTiming();
+    const auto seconds = desktop->pressToContent();
+    if (!seconds) return state.SkipWithError("no icons on every screen, or no switch");
+    state.SetIterationTime(*seconds);
+  }
+}
+
 void BM_ReleaseToActivation(benchmark::State& state) {
   if (!ready(state, 0)) return;
   for (auto _ : state) {
@@ -510,6 +537,11 @@ BENCHMARK(BM_PressToContentOnEveryScreen)
     ->Arg(100)
     ->UseManualTime()
     ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPressToContentOnEveryScreen)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReleaseToActivation)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -35,6 +35,7 @@ ActiveAppsViewModel::ActiveAppsViewModel(SwitcherModel& model, MainQueue& queue)
     if (visible) storeApplications(model_.applications());
   }));
   cancellables_.push_back(model.applications.sink([this](const std::vector<RunningApplicationPtr>& list) {
+    IconCache::shared().prepare(list);
     if (model_.visible()) storeApplications(list);
   }));
   cancellables_.push_back(

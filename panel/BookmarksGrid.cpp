@@ -14,6 +14,7 @@
 #include "model/Models.h"
 #include "panel/BookmarkCard.h"
 #include "panel/EmptyBookmarkCell.h"
+#include "panel/IconCache.h"
 #include "panel/ScreenEnvironment.h"
 #include "panel/ViewHovering.h"
 #include "platform/Platform.h"
@@ -55,6 +56,7 @@ void BookmarksGrid::ViewModel::subscribe() {
   mirror(m.visible, visible);
   mirror(m.mode, mode);
   mirror(m.bookmarks, bookmarks);
+  cancellables.push_back(m.bookmarks.sink([](const auto& list) { IconCache::shared().prepare(list); }));
   mirror(m.activeBookmark, activeBookmark);
   mirror(m.horizontalQuantity, horizontalQuantity);
   mirror(m.editHorizontalQuantity, editHorizontalQuantity);

@@ -90,16 +90,28 @@ IconCache& IconCache::shared() {
 }
 
 QPixmap IconCache::applicationIcon(const RunningApplication& application, int size) {
-  const DesktopIcons& icons = DesktopIcons::current();
-  const RunningApplicationInfo info = application.app;
-  const Lookup lookup = [&icons, info] { return icons.applicationIcon(info, kLookupSize); };
-  // Kept per desktop entry (renewed when the entry changes), else per process.
-  const QUrl entry(QString::fromStdString(info.bundleURL.value_or(std::string())));
-  const auto found =
-      entry.isLocalFile()
-          ? icon(QStringLiteral("application ") + entry.toLocalFile(), entry.toLocalFile(), lookup, size)
-          : icon(processKey(info.processIdentifier), QString(), lookup, size);
+  const auto found = icon(applicationSource(application.app), size);
   return found ? *found : fallbackIcon(size);
+}
+
+// Kept per desktop entry (renewed when the entry changes), else per process.
+IconCache::Source IconCache::applicationSource(const RunningApplicationInfo& info) {
+  const DesktopIcons& icons = DesktopIcons::current();
+  Lookup lookup = [&icons, info] { return icons.applicationIcon(info, kLookupSize); };
+  const QUrl entry(QString::fromStdString(info.bundleURL.value_or(std::string())));
+  if (entry.isLocalFile())
+    return {QStringLiteral("application ") + entry.toLocalFile(), entry.toLocalFile(), std::move(lookup)};
+  return {processKey(info.processIdentifier), QString(), std::move(lookup)};
+}
+
+void IconCache::prepare(const std::vector<RunningApplicationPtr>& applications) {
+  for (const RunningApplicationPtr& application : applications) lookedUp(applicationSource(application->app));
+}
+
+void IconCache::prepare(const std::vector<BookmarkPtr>& bookmarks) {
+  for (const BookmarkPtr& bookmark : bookmarks) {
+    if (auto source = bookmarkSource(*bookmark)) lookedUp(std::move(*source));
+  }
 }
 
 QString IconCache::processKey(Pid process) {
@@ -116,14 +128,19 @@ void IconCache::forgetProcessesOtherThan(const std::vector<RunningApplicationPtr
 }
 
 std::optional<QPixmap> IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
+  auto source = bookmarkSource(bookmark);
+  if (!source) return std::nullopt;
+  return icon(std::move(*source), size);
+}
+
+std::optional<IconCache::Source> IconCache::bookmarkSource(const Bookmark& bookmark) {
   if (!bookmark.path || !bookmark.path->isLocalFile()) return std::nullopt;
   const QString path = bookmark.path->toLocalFile();
   const DesktopIcons& icons = DesktopIcons::current();
   switch (bookmark.type) {
     case BookmarkType::ApplicaionType:
-      return icon(
-          QStringLiteral("entry ") + path, path,
-          [&icons, path] { return icons.entryIcon(path, kLookupSize); }, size);
+      return Source{QStringLiteral("entry ") + path, path,
+                    [&icons, path] { return icons.entryIcon(path, kLookupSize); }};
     case BookmarkType::FileType: {
       const Workspace& workspace = Platform::current().workspace;
       const Lookup opener = [&icons, &workspace, path]() -> std::optional<QImage> {
@@ -131,7 +148,7 @@ std::optional<QPixmap> IconCache::bookmarkIcon(const Bookmark& bookmark, int siz
         if (!application || !application->isLocalFile()) return std::nullopt;
         return icons.entryIcon(application->toLocalFile(), kLookupSize);
       };
-      return icon(QStringLiteral("opener ") + path, path, opener, size);
+      return Source{QStringLiteral("opener ") + path, path, opener};
     }
     case BookmarkType::LinkType:
     case BookmarkType::FolderType:
@@ -150,12 +167,17 @@ QPixmap IconCache::fallbackIcon(int size) {
   return pixmap;
 }
 
-std::optional<QPixmap> IconCache::icon(const QString& key, const QString& file, Lookup lookup, int size) {
-  Entry& entry = entries_[key];
+IconCache::Entry& IconCache::lookedUp(Source source) {
+  Entry& entry = entries_[source.key];
   const TimePoint now = Platform::current().mainQueue.now();
-  const bool settled = entry.image && file.isEmpty();  // a process's icon stays
+  const bool settled = entry.image && source.file.isEmpty();  // a process's icon stays
   if (!entry.pending && !settled && (!entry.checked || now - *entry.checked >= kRecheckInterval))
-    refresh(key, entry, file, std::move(lookup));
+    refresh(source.key, entry, source.file, std::move(source.lookup));
+  return entry;
+}
+
+std::optional<QPixmap> IconCache::icon(Source source, int size) {
+  Entry& entry = lookedUp(std::move(source));
   if (!entry.image) return std::nullopt;
   auto& pixmap = entry.scaled[size];
   if (pixmap.isNull()) pixmap = scaledTo(*entry.image, size);

@@ -44,6 +44,10 @@ class IconCache : public QObject {
   std::optional<QPixmap> bookmarkIcon(const Bookmark& bookmark, int size);
   // The fallback of applications.
   static QPixmap fallbackIcon(int size);
+  // Starts the look-ups of these icons that are not known yet, so that the first showing that draws them
+  // finds them (a look-up takes longer than a showing's first frame).
+  void prepare(const std::vector<RunningApplicationPtr>& applications);
+  void prepare(const std::vector<BookmarkPtr>& bookmarks);
   // Drops the icons kept for processes that are not among `running`: a process id is never asked for
   // again once its process has ended (and a new process under it is another program).
   void forgetProcessesOtherThan(const std::vector<RunningApplicationPtr>& running);
@@ -67,9 +71,20 @@ class IconCache : public QObject {
     std::map<int, QPixmap> scaled;  // by logical size
   };
 
+  // Where an icon comes from: its key in the cache, the file whose modification time renews it (empty:
+  // none) and its look-up.
+  struct Source {
+    QString key;
+    QString file;
+    Lookup lookup;
+  };
+
   static QString processKey(Pid process);
-  // `file`: whose modification time renews the icon (empty: none).
-  std::optional<QPixmap> icon(const QString& key, const QString& file, Lookup lookup, int size);
+  static Source applicationSource(const RunningApplicationInfo& info);
+  static std::optional<Source> bookmarkSource(const Bookmark& bookmark);
+  // The entry of the source, with a look-up started when one is due.
+  Entry& lookedUp(Source source);
+  std::optional<QPixmap> icon(Source source, int size);
   void refresh(const QString& key, Entry& entry, const QString& file, Lookup lookup);
   void finish(const QString& key, std::optional<QDateTime> modified, bool unchanged,
               std::optional<QImage> image);

@@ -1,8 +1,10 @@
 #include "panel/SearchWindow.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 
 #include "panel/ScreenEnvironment.h"
@@ -99,6 +101,24 @@ void SearchWindow::resignKey() {
 void SearchWindow::orderOut() {
   if (holdsPointer()) releaseMouse();
   hide();
+  prepareDrawing();
+}
+
+// A panel's first frame would otherwise make its drawing buffer (the window's size, shared with the
+// display server) and touch each of its pages for the first time: tens of milliseconds on the way to a
+// showing. A hidden panel keeps a buffer of its size: the panels are built at start, once the hotkeys
+// are grabbed and before any key is handled, and ordered out there, so the buffer is made then.
+void SearchWindow::prepareDrawing() {
+  QBackingStore* store = backingStore();
+  if (closed_ || isVisible() || !store || store->size() == size()) return;
+  store->resize(size());
+  const QRegion all(rect());
+  store->beginPaint(all);
+  QPainter painter(store->paintDevice());
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(rect(), Qt::transparent);
+  painter.end();
+  store->endPaint();
 }
 
 void SearchWindow::close() {

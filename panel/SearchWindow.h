@@ -56,6 +56,7 @@ class SearchWindow : public QWidget, public PanelWindow {
 
  private:
   void updateShape();
+  void prepareDrawing();
   void watchPointer();
   bool holdsPointer() const;
 

@@ -181,7 +181,8 @@ TEST_F(ShellTest, OnlyTheFirstLaunchShowsTheOnboardingAndABuildTreeCopyWritesNoA
 }
 
 TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
-  const std::string prefix = home + "/prefix with space";
+  // A space and a '%' in the path: the entry quotes the one and doubles the other.
+  const std::string prefix = home + "/prefix with space, 100%";
   ASSERT_EQ(std::system(("cmake --install '" HV_BUILD_DIR "' --prefix '" + prefix + "' > '" + home +
                          "/install.log' 2>&1")
                             .c_str()),
@@ -196,7 +197,8 @@ TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
   const pid_t pid = start(prefix + "/bin/halverdine");
   ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(autostartFile); }, 15s))
       << readFile(x->logOf(pid));
-  EXPECT_NE(readFile(autostartFile).find("Exec=\"" + prefix + "/bin/halverdine\""), std::string::npos)
+  EXPECT_NE(readFile(autostartFile).find("Exec=\"" + home + "/prefix with space, 100%%/bin/halverdine\""),
+            std::string::npos)
       << readFile(autostartFile);
   EXPECT_TRUE(
       waitUntil([&] { return readFile(x->logOf(pid)).find("\"Open at login\"") != std::string::npos; }));

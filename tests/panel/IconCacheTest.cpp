@@ -78,6 +78,29 @@ TEST_F(IconCacheTest, AnswersWithTheFallbackAtOnceAndWithTheIconOnceLookedUp) {
   EXPECT_EQ(platform.icons.lookUps.size(), 1u);
 }
 
+TEST_F(IconCacheTest, IconsPreparedBeforeAShowingAreThereAtItsFirstPaint) {
+  const QString entry = touch("player.desktop");
+  const QString document = touch("song.ogg");
+  const QString opener = touch("tagger.desktop");
+  platform.icons.entryColors = {{entry, Qt::green}, {opener, Qt::blue}};
+  platform.workspace.defaultApplications["ogg"] = QUrl::fromLocalFile(opener);
+  const auto running = std::make_shared<RunningApplication>(application(30, entry));
+  const BookmarkPtr file =
+      Bookmark::make(BookmarkType::FileType, "Song", std::optional(QUrl::fromLocalFile(document)));
+  const BookmarkPtr link = Bookmark::make(BookmarkType::LinkType, "Site", "https://a.b");
+
+  cache.prepare(std::vector<RunningApplicationPtr>{running});
+  cache.prepare(std::vector<BookmarkPtr>{file, link});
+  EXPECT_TRUE(platform.icons.lookUps.empty()) << "looked up off the caller's path";
+  settle();
+  const std::size_t lookUps = platform.icons.lookUps.size();
+  EXPECT_EQ(centre(cache.applicationIcon(*running, 64)), QColor(Qt::green).rgb());
+  const auto fileIcon = cache.bookmarkIcon(*file, 46);
+  ASSERT_TRUE(fileIcon);
+  EXPECT_EQ(centre(*fileIcon), QColor(Qt::blue).rgb());
+  EXPECT_EQ(platform.icons.lookUps.size(), lookUps) << "nothing looked up again";
+}
+
 TEST_F(IconCacheTest, EachKindOfCardLooksUpItsOwnIcon) {
   const QString entry = touch("viewer.desktop");
   const QString document = touch("notes.txt");

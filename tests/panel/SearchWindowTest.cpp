@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +60,20 @@ TEST_F(SearchWindowTest, NeverTakesTheFocusAndNeverShowsInATaskbar) {
   EXPECT_NE(QApplication::activeWindow(), &window);
   window.orderOut();
   EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SearchWindowTest, AHiddenPanelHoldsADrawingBufferOfItsSizeForItsNextShowing) {
+  SearchWindow window(screen);
+  window.setFrame(screen.frame, true);
+  window.orderFrontRegardless();
+  window.orderOut();
+  ASSERT_NE(window.backingStore(), nullptr);
+  EXPECT_EQ(window.backingStore()->size(), QSize(1280, 800));
+
+  window.setFrame(QRectF(0, 0, 1024, 768), false);
+  window.orderFrontRegardless();
+  window.orderOut();
+  EXPECT_EQ(window.backingStore()->size(), QSize(1024, 768)) << "made again for a new size";
 }
 
 TEST_F(SearchWindowTest, FadesOverTheGivenTimeAndANewFadeReplacesTheRunningOne) {
