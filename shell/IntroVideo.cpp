@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-#include "shell/OnDemandModule.h"
+#include "platform/OnDemandModule.h"
 #include "shell/media/IntroMedia.h"
 
 namespace hv {

@@ -7,7 +7,7 @@
 
 #include "model/WindowsCore.h"
 #include "shell/IntroWindow.h"
-#include "shell/OnDemandModule.h"
+#include "platform/OnDemandModule.h"
 
 namespace hv {
 namespace {

@@ -191,7 +191,7 @@ TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
   for (const char* file :
        {"/bin/halverdine", "/share/applications/halverdine.desktop",
         "/share/icons/hicolor/scalable/apps/halverdine.svg", "/share/halverdine/onboarding-3.mp4",
-        "/lib/halverdine/media.so", "/lib/halverdine/network.so"})
+        "/lib/halverdine/media.so", "/lib/halverdine/network.so", "/lib/halverdine/gio.so"})
     EXPECT_TRUE(std::filesystem::exists(prefix + file)) << file;
 
   const pid_t pid = start(prefix + "/bin/halverdine");

@@ -12,7 +12,7 @@
 #include "shell/IntroVideo.h"
 #include "shell/IntroView.h"
 #include "shell/IntroWindow.h"
-#include "shell/OnDemandModule.h"
+#include "platform/OnDemandModule.h"
 #include "shell/OnboardingPages.h"
 #include "shell/StepperView.h"
 #include "shell/media/IntroMedia.h"

@@ -3,6 +3,8 @@
 #include <QPluginLoader>
 #include <QString>
 
+#include <mutex>
+
 namespace hv {
 
 // A part of the program that lives in a module of its own (a Qt plugin in lib/halverdine beside the
@@ -16,8 +18,8 @@ class OnDemandModule {
   // `fileName` in `folder` alone.
   OnDemandModule(const QString& fileName, QString without, const QString& folder);
 
-  // The module's object as a T, loaded at the first call; null when the module is missing or cannot be
-  // loaded, which is said once on standard error.
+  // The module's object as a T, loaded at the first call (from any thread); null when the module is missing
+  // or cannot be loaded, which is said once on standard error.
   template <class T>
   T* instance() {
     return qobject_cast<T*>(load());
@@ -29,7 +31,7 @@ class OnDemandModule {
   QString path_;
   QPluginLoader loader_;
   QString without_;
-  bool tried_ = false;
+  std::once_flag tried_;
   QObject* object_ = nullptr;
 };
 

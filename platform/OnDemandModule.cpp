@@ -1,4 +1,4 @@
-#include "shell/OnDemandModule.h"
+#include "platform/OnDemandModule.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,12 +26,13 @@ OnDemandModule::OnDemandModule(const QString& fileName, QString without, const Q
     : path_(folder + QLatin1Char('/') + fileName), loader_(path_), without_(std::move(without)) {}
 
 QObject* OnDemandModule::load() {
-  if (std::exchange(tried_, true)) return object_;
-  object_ = loader_.instance();
-  if (!object_) {
-    std::fprintf(stderr, "halverdine: cannot load %s (%s); %s\n", qPrintable(path_),
-                 qPrintable(loader_.errorString()), qPrintable(without_));
-  }
+  std::call_once(tried_, [this] {
+    object_ = loader_.instance();
+    if (!object_) {
+      std::fprintf(stderr, "halverdine: cannot load %s (%s); %s\n", qPrintable(path_),
+                   qPrintable(loader_.errorString()), qPrintable(without_));
+    }
+  });
   return object_;
 }
 
