@@ -122,6 +122,14 @@ class Desktop {
     if (!session_) return false;
     ::setenv("XDG_CONFIG_HOME", (session_->folder() + "/config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (session_->folder() + "/cache").c_str(), 1);
+    // The sample windows are an installed application, as the programs a person switches between are:
+    // a desktop entry names their class, so that the switch opens the application by its entry too.
+    const std::string data = session_->folder() + "/data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    std::filesystem::create_directories(data + "/applications");
+    std::ofstream(data + "/applications/testwin.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Sample windows\nExec=" HV_TEST_WINDOWS " 1 sample\n"
+        << "StartupWMClass=TestWin\n";
     x_ = std::make_unique<e2e::XClient>();
     if (!x_->connected()) return false;
     x_->watch();

@@ -91,6 +91,12 @@ void X11Desktop::activateWindow(xcb_window_t window) {
   const auto now = state();
   const ClientWindow* client = now->client(window);
   if (!client) return;
+  // One turn of the main loop asks once per window: opening the application just brought forward (a
+  // switch to an application does both) would only have the window manager focus it again.
+  if (window == requestedThisTurn_) return;
+  if (requestedThisTurn_ == XCB_NONE)
+    QTimer::singleShot(0, &batch_, [this] { requestedThisTurn_ = XCB_NONE; });
+  requestedThisTurn_ = window;
   const xcb_timestamp_t time = userTime();
   const auto desktop = client->desktop;
   if (desktop && *desktop != kAllDesktops && *desktop != now->currentDesktop)

@@ -94,6 +94,8 @@ class X11Desktop {
   mutable std::mutex processesMutex_;
   mutable std::map<Pid, Process> processes_;  // of the running applications
   std::function<xcb_timestamp_t()> userTime_;
+  // The window this turn of the main loop asked the window manager to activate.
+  xcb_window_t requestedThisTurn_ = XCB_NONE;
 };
 
 }  // namespace hv::x11

@@ -84,14 +84,21 @@ void X11Workspace::unhide(const RunningApplicationInfo&) {}
 
 std::optional<Application> X11Workspace::runningWithEntry(const QString& entryPath) const {
   if (!desktop_) return std::nullopt;
+  const std::vector<Application> apps = desktop_->applications();
+  const auto find = [&](const auto& names) -> std::optional<Application> {
+    std::optional<Application> found;
+    for (const auto& app : apps) {
+      if (!app.entry || !names(app.entry->path)) continue;
+      if (app.info.processIdentifier == lastActivated_) return app;
+      if (!found) found = app;
+    }
+    return found;
+  };
+  // The switcher opens an entry by the path the entries gave it: that matches as it is, without asking
+  // the disk. Only another path (a stored bookmark's) is compared by the file it leads to.
+  if (auto found = find([&](const QString& path) { return path == entryPath; })) return found;
   const QString canonical = QFileInfo(entryPath).canonicalFilePath();
-  std::optional<Application> found;
-  for (auto& app : desktop_->applications()) {
-    if (!app.entry || QFileInfo(app.entry->path).canonicalFilePath() != canonical) continue;
-    if (app.info.processIdentifier == lastActivated_) return app;
-    if (!found) found = std::move(app);
-  }
-  return found;
+  return find([&](const QString& path) { return QFileInfo(path).canonicalFilePath() == canonical; });
 }
 
 void X11Workspace::openApplication(const QUrl& url) {

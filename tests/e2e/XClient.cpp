@@ -209,6 +209,12 @@ int XClient::poll() {
         if (property->window == root_ && property->atom == activeAtom_) activeChanges_.push_back(now);
         break;
       }
+      case XCB_CLIENT_MESSAGE: {
+        // Sent to the root for the window manager, they reach the root's substructure watchers too.
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (message->type == activeAtom_) ++activationRequests_;
+        break;
+      }
       case XCB_FOCUS_IN:
       case XCB_FOCUS_OUT: {
         // Whatever had the focus loses the keyboard to a grab: the focus moves to the grab window.
@@ -241,6 +247,7 @@ void XClient::clear() {
   maps_.clear();
   activeChanges_.clear();
   keyboardGrabs_ = 0;
+  activationRequests_ = 0;
   for (auto& [window, gains] : focusGains_) gains = 0;
 }
 

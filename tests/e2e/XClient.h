@@ -62,9 +62,10 @@ class XClient {
   // The window manager's active window (0 for none).
   xcb_window_t activeWindow() const;
 
-  // From now on records maps and unmaps of the root's children, changes of _NET_ACTIVE_WINDOW and the
-  // keyboard being taken by a grab (a grabbed key pressed, or the whole keyboard taken). poll() takes
-  // in what has arrived; the records keep growing until clear().
+  // From now on records maps and unmaps of the root's children, changes of _NET_ACTIVE_WINDOW, requests
+  // to the window manager to activate a window, and the keyboard being taken by a grab (a grabbed key
+  // pressed, or the whole keyboard taken). poll() takes in what has arrived; the records keep growing until
+  // clear().
   void watch();
   // Returns how many events it took in.
   int poll();
@@ -77,6 +78,7 @@ class XClient {
   bool wasMapped(xcb_window_t window) const;
   const std::vector<std::chrono::steady_clock::time_point>& activeChanges() const { return activeChanges_; }
   int keyboardGrabs() const { return keyboardGrabs_; }
+  int activationRequests() const { return activationRequests_; }
   // From now on also records each time `window` is given the input focus (a window manager activating
   // it), from the server's own events: none is lost, and they come in the order the focus moved.
   void watchFocus(xcb_window_t window);
@@ -94,6 +96,7 @@ class XClient {
   std::vector<MapEvent> maps_;
   std::vector<std::chrono::steady_clock::time_point> activeChanges_;
   int keyboardGrabs_ = 0;
+  int activationRequests_ = 0;
   std::map<xcb_window_t, int> focusGains_;
 };
 

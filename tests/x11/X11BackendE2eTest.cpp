@@ -141,7 +141,8 @@ TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
 }
 
 // Two terminals are two applications of one desktop entry. Opening the entry of the one just brought
-// forward (as a switch to an application does) must keep it in front, not fetch the other.
+// forward (as a switch to an application does) must keep it in front, not fetch the other, nor ask for
+// it a second time.
 TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
   const WindowNumber alpha = x->startXterm("alpha");
   const WindowNumber beta = x->startXterm("beta");
@@ -152,6 +153,7 @@ TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
   const auto entry = p().workspace.urlForApplication("debian-xterm");
   ASSERT_TRUE(entry);
   e2e::XClient watcher;
+  watcher.watch();
   for (const WindowNumber window : {alpha, beta}) watcher.watchFocus(window);
   for (const WindowNumber window : {alpha, beta, alpha}) {
     const WindowNumber other = window == alpha ? beta : alpha;
@@ -165,6 +167,7 @@ TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
     afterFence(watcher, fence);
     EXPECT_GT(watcher.focusGains(window), 0) << "the watcher sees the focus move";
     EXPECT_EQ(watcher.focusGains(other), 0) << p().windowServer.windowTitle(window).value_or("");
+    EXPECT_EQ(watcher.activationRequests(), 2) << "the window manager is asked once, then for the fence";
   }
 }
 
