@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include <cstdio>
 #include <memory>
 
 #include "model/Models.h"
@@ -107,6 +108,12 @@ BENCHMARK(BM_BuildTwoPanels)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform says for every panel that it cannot raise it, grab the mouse or set a mask,
+  // which the program's X11 platform does without a word: those lines are not part of a panel's build.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (!message.startsWith(QLatin1String("This plugin does not support")))
+      std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

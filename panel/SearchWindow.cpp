@@ -83,9 +83,15 @@ void SearchWindow::orderFrontRegardless() {
   root_->setCompositing(compositing_);
   blurred_ = QRegion();  // asked again at each showing: the compositor may have changed meanwhile
   updateShape();
+  const bool shown = isVisible();
   show();
   raise();
   watchPointer();
+  if (shown) {
+    reportFrameShown();
+  } else {
+    firstFrameDue_ = true;
+  }
 }
 
 // The keyboard reaches a shown panel through the desktop backend's grab, never through a focus change
@@ -101,6 +107,7 @@ void SearchWindow::resignKey() {
 void SearchWindow::orderOut() {
   if (holdsPointer()) releaseMouse();
   hide();
+  firstFrameDue_ = false;
   prepareDrawing();
 }
 
@@ -165,6 +172,23 @@ void SearchWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
   const auto code = arrowKeyCode(event->key());
   if (code && keyDown) keyDown(*code);
+}
+
+// The window is drawn first, then what it holds, and the whole is sent to the server after.
+void SearchWindow::paintEvent(QPaintEvent*) {
+  if (!firstFrameDue_) return;
+  firstFrameDue_ = false;
+  reportFrameShown();
+}
+
+// On the next turn of the event loop: after the frame under way has gone to the server.
+void SearchWindow::reportFrameShown() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (frameShown && !closed_) frameShown();
+      },
+      Qt::QueuedConnection);
 }
 
 void SearchWindow::resizeEvent(QResizeEvent*) {

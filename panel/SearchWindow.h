@@ -49,6 +49,7 @@ class SearchWindow : public QWidget, public PanelWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -57,6 +58,7 @@ class SearchWindow : public QWidget, public PanelWindow {
  private:
   void updateShape();
   void prepareDrawing();
+  void reportFrameShown();
   void watchPointer();
   bool holdsPointer() const;
 
@@ -67,6 +69,8 @@ class SearchWindow : public QWidget, public PanelWindow {
   QPointer<QPropertyAnimation> fade_;
   bool key_ = false;
   bool closed_ = false;
+  // Ordered front from hidden, and not drawn since.
+  bool firstFrameDue_ = false;
 };
 
 // Makes a SearchWindow for a screen.

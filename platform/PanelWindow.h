@@ -31,6 +31,9 @@ class PanelWindow {
 
   // Key-downs that reach the panel, as virtual key codes; set by the engine.
   std::function<void(int keyCode)> keyDown;
+  // Runs on the main thread once the panel, ordered front, has a frame on screen: after its first frame when
+  // it was hidden, else at once. Set by the engine.
+  std::function<void()> frameShown;
 };
 
 class PanelFactory {

@@ -18,7 +18,7 @@ SwitcherCore::SwitcherCore(Platform& platform)
 
 SwitcherCore::~SwitcherCore() {
   cancelAll({hotkeyRepeatTimer, hotkeyRepeatWork, openWork, openSecondWork, canHoverWork, getWindowsAXUIWork,
-             modifierPoll_, previewWork_});
+             modifierPoll_, previewWork_, previewDeadline_});
 }
 
 void SwitcherCore::cancelAll(std::initializer_list<WorkItemPtr> items) {

@@ -199,6 +199,10 @@ class SwitcherCore {
   // Lists the windows into the model and captures their previews off the main thread.
   static void refreshWindowList();
   static void refreshWindowPreviews(std::vector<RunningWindow> windows);
+  // Lists the windows into the model; their previews are captured once every panel of the showing has
+  // drawn its first frame, or at the second show pass, whichever comes first, and only while the
+  // switcher shows.
+  static void refreshWindowListOnceShown();
   // The pixel height previews are captured at: as the windows strip draws them on the densest screen.
   static int previewPixelHeight();
   // Fresh titles and previews (at most `height` pixels high) of the windows on the shown spaces; the
@@ -244,6 +248,8 @@ class SwitcherCore {
   static void observeDesktop();
   static void storeWindowList(std::vector<RunningWindow> list);
   static void handOverPreviews(std::uint64_t generation, std::vector<RunningWindow> captured);
+  static void onPanelFrameShown();
+  static void captureAwaitedPreviews();
   static SerialWorker::Work beginWindowsAXUIRead(const ApplicationScope& scope);
   static std::vector<RunningApplicationInfo> regularApplications();
 
@@ -252,6 +258,9 @@ class SwitcherCore {
   SerialWorker previewWorker_;
   SerialWorker accessibilityWorker_;
   WorkItemPtr previewWork_;
+  // The first frames the showing's capture waits for (none: it waits for nothing), and its deadline.
+  std::optional<std::size_t> framesAwaited_;
+  WorkItemPtr previewDeadline_;
   WorkItemPtr modifierPoll_;
   // The modifier held down for the open switch; 0 at rest.
   ModifierFlags switchModifier_ = 0;

@@ -110,7 +110,7 @@ void SwitcherCore::onHotkeyDown(const char* name, const std::function<void()>& m
     return;
   }
   shared().switchModifier_ = switchModifierOf(hotkeys().shortcut(name).value_or(Shortcut{}));
-  refreshWindowList();
+  refreshWindowListOnceShown();
   // From what the desktop knows now, so that a window opened just before the press can be activated at
   // its release.
   loadWindowsAXUI(std::nullopt);

@@ -17,6 +17,7 @@ void SwitcherCore::createPanel(const Screen& screen) {
   std::shared_ptr<PanelWindow> panel = platform().panels.createPanel(screen);
   panel->setFrame(screen.frame, true);
   panel->keyDown = [window = panel.get()](int keyCode) { panelKeyDown(*window, keyCode); };
+  panel->frameShown = [] { onPanelFrameShown(); };
   panel->makeKey();
   panel->orderFrontRegardless();
   panel->orderOut();

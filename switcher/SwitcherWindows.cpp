@@ -95,6 +95,29 @@ void SwitcherCore::refreshWindowList() {
   refreshWindowPreviews(model().windows());
 }
 
+// A capture without a compositor redirects the windows it reads, and the X server then has every one of
+// them repainted, twice: begun at the press, that work stands between the panels and their first frame.
+void SwitcherCore::refreshWindowListOnceShown() {
+  SwitcherCore& core = shared();
+  storeWindowList(listWindows());
+  if (core.previewDeadline_) core.previewDeadline_->cancel();
+  core.framesAwaited_ = core.windows.size();
+  core.previewDeadline_ = platform().mainQueue.asyncAfter(kSecondShowPass, [] { captureAwaitedPreviews(); });
+}
+
+void SwitcherCore::onPanelFrameShown() {
+  std::optional<std::size_t>& awaited = shared().framesAwaited_;
+  if (awaited && *awaited > 0 && --*awaited == 0) captureAwaitedPreviews();
+}
+
+void SwitcherCore::captureAwaitedPreviews() {
+  SwitcherCore& core = shared();
+  if (!core.framesAwaited_) return;
+  core.framesAwaited_.reset();
+  if (core.previewDeadline_) core.previewDeadline_->cancel();
+  if (model().visible()) refreshWindowPreviews(model().windows());
+}
+
 void SwitcherCore::storeWindowList(std::vector<RunningWindow> list) {
   ++shared().windowListGeneration_;
   model().windows = std::move(list);

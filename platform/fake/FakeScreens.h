@@ -30,9 +30,11 @@ class FakePanelWindow : public PanelWindow {
     use("frame");
     frame_ = frame;
   }
+  // Ordered front, it has a frame on screen at once (unless `draws` is off).
   void orderFrontRegardless() override {
     use("front");
     onScreen_ = true;
+    if (draws && handlerOwner && handlerOwner->frameShown) handlerOwner->frameShown();
   }
   void makeKey() override {
     use("key");
@@ -62,6 +64,7 @@ class FakePanelWindow : public PanelWindow {
     if (handlerOwner && handlerOwner->keyDown) handlerOwner->keyDown(keyCode);
   }
   PanelWindow* handlerOwner = nullptr;
+  bool draws = true;
 
   const QRectF& frame() const { return frame_; }
   bool onScreen() const { return onScreen_; }

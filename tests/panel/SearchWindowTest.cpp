@@ -76,6 +76,19 @@ TEST_F(SearchWindowTest, AHiddenPanelHoldsADrawingBufferOfItsSizeForItsNextShowi
   EXPECT_EQ(window.backingStore()->size(), QSize(1024, 768)) << "made again for a new size";
 }
 
+TEST_F(SearchWindowTest, SaysOnceItsFirstFrameIsDrawnAndAtOnceWhenItStillShows) {
+  SearchWindow window(screen);
+  int frames = 0;
+  window.frameShown = [&] { ++frames; };
+  window.setFrame(screen.frame, true);
+  window.orderFrontRegardless();
+  EXPECT_EQ(frames, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frames == 1; }, 2000));
+  window.orderFrontRegardless();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frames == 2; }, 2000)) << "still showing";
+  window.orderOut();
+}
+
 TEST_F(SearchWindowTest, FadesOverTheGivenTimeAndANewFadeReplacesTheRunningOne) {
   SearchWindow window(screen);
   window.orderFrontRegardless();

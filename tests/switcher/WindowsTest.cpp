@@ -26,9 +26,11 @@ class WindowsTest : public SwitcherFixture {
     return out;
   }
   std::vector<std::string> listed() { return listed(model().windows()); }
+  // A switch held until its panels are up, when the previews are taken.
   void firstPress() {
     desktop.holdModifiers(modifier::Command);
     desktop.tap(kCommandTab);
+    desktop.advance(SwitcherCore::kFirstShowPass);
     desktop.holdModifiers(0);
   }
 };
@@ -143,7 +145,8 @@ TEST_F(WindowsTest, AnOlderCaptureNeverOverwritesANewerList) {
   fake.workspace.menuBarOwner = a;
   start();
   desktop.holdModifiers(modifier::Command);
-  desktop.tap(kCommandTab);  // lists A0 and B0; their capture begins; the switcher stays open
+  desktop.tap(kCommandTab);                       // lists A0 and B0; the switcher stays open
+  desktop.advance(SwitcherCore::kFirstShowPass);  // their capture begins
   desktop.quit(b);
   desktop.openWindow(a, "A1");
   desktop.settle();  // lists A1 and A0; their capture waits for the first
@@ -154,6 +157,38 @@ TEST_F(WindowsTest, AnOlderCaptureNeverOverwritesANewerList) {
   EXPECT_THAT(listed(), ElementsAre("A1@1", "A0@1+")) << "the older capture lends A0's preview, nothing else";
   desktop.finishBackgroundWork();
   EXPECT_THAT(listed(), ElementsAre("A1@1+", "A0@1+"));
+}
+
+TEST_F(WindowsTest, TheCaptureWaitsForThePanelsFirstFramesAndNeverRunsOnceTheSwitchEnded) {
+  desktop.addScreen(QRectF(1440, 0, 1440, 900), DisplayNumber{2});
+  desktop.openWindow(app("A"), "A0");
+  start();
+  const auto captures = [&] {
+    desktop.finishBackgroundWork();
+    return fake.windowServer.captureCount.load();
+  };
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  desktop.advance(SwitcherCore::kFirstShowPass - milliseconds(1));
+  EXPECT_EQ(captures(), 0) << "no panel drawn yet";
+  desktop.advance(milliseconds(1));
+  EXPECT_EQ(captures(), 1) << "both panels drawn";
+  desktop.holdModifiers(0);
+
+  fake.panels.created.back()->draws = false;
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  desktop.advance(SwitcherCore::kSecondShowPass - milliseconds(1));
+  EXPECT_EQ(captures(), 1) << "one panel is still to draw";
+  desktop.advance(milliseconds(1));
+  EXPECT_EQ(captures(), 2) << "no longer waited for at the second show pass";
+  desktop.holdModifiers(0);
+
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  desktop.holdModifiers(0);  // a quick switch: no panel ever shows
+  desktop.advance(SwitcherCore::kSecondShowPass);
+  EXPECT_EQ(captures(), 2);
 }
 
 TEST_F(WindowsTest, OnlyTheLatestPendingCaptureRuns) {
