@@ -132,6 +132,25 @@ class PanelTest : public ProgramTest {
       return waitUntil(done, 300ms);
     });
   }
+  // Moves the pointer to and fro on `at` until `done` holds, waiting `each` after every move. The panel
+  // takes hovering only a moment after it shows, its cards are on screen before that, and only a move
+  // counts: a pointer that reached a card earlier selects nothing by resting there.
+  bool hoverUntil(std::pair<int, int> at, const std::function<bool()>& done,
+                  std::chrono::milliseconds each = 300ms, std::chrono::milliseconds timeout = 5s) {
+    int side = 1;
+    return waitUntil(
+        [&] {
+          pointerTo({at.first + side, at.second});
+          side = -side;
+          return waitUntil(done, each);
+        },
+        timeout);
+  }
+  // The active bookmark card's toolbar, there a moment after the pointer moved on the card: its edit
+  // button, a light disc, sits on the tile's top right corner.
+  bool toolbarShown(const Rect& tile) {
+    return client->pixelsOfColor({tile.x + tile.width - 22, tile.y - 18, 40, 40}, kToolbarButton) > 100;
+  }
 
   void showSwitcher() { keys({"keydown", "super", "key", "Tab"}); }
   // Escape, then Super let go: nothing is activated.
@@ -268,9 +287,13 @@ TEST_F(PanelTest, HoverSelectsAnApplicationAndAClickActivatesAnApplicationOrAWin
   std::vector<Rect> cards;
   ASSERT_TRUE(waitUntil([&] { return (cards = iconsOn(kAbove)).size() == 3; })) << cards.size() << " cards";
   EXPECT_FALSE(previewsShown(kAbove, {0}));
-  // Pointing at the trio's card selects it, and with it its first window: its previews show.
+  closeSwitcher();
+  // Pointing at the trio's card selects it, and with it its first window: its previews show. The pointer
+  // is on the card before the panel takes hovering, as when a person moves there at once.
   pointerTo(centre(cards[2]));
-  EXPECT_TRUE(waitUntil([&] { return previewsShown(kAbove, {0, 1, 2}); }));
+  showSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 3; }));
+  EXPECT_TRUE(hoverUntil(centre(cards[2]), [&] { return previewsShown(kAbove, {0, 1, 2}); }));
   // A click on the first card brings that application forward and closes the switcher.
   clickAt(centre(cards[0]));
   EXPECT_TRUE(becomesActive(other[0]));
@@ -394,17 +417,8 @@ TEST_F(PanelTest, TheAddTileOpensTheEditorAndACardsEditButtonRenamesOrDeletesIts
     showSwitcher();
     ASSERT_TRUE(waitUntil([&] { return !tileOrder().empty(); }));
     const Rect tile = runsOfColor(kAbove, tileOrder().front()).front();
-    // The toolbar comes a moment after the pointer moved on the card; its edit button, a light disc,
-    // sits on the tile's top right corner.
-    const Rect corner{tile.x + tile.width - 22, tile.y - 18, 40, 40};
-    int nudge = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          pointerTo({centre(tile).first + nudge, centre(tile).second});
-          nudge = nudge ? 0 : 2;
-          return waitUntil([&] { return client->pixelsOfColor(corner, kToolbarButton) > 100; }, 1500ms);
-        },
-        10s))
+    ASSERT_TRUE(hoverUntil(
+        centre(tile), [&] { return toolbarShown(tile); }, 1500ms, 10s))
         << "no toolbar";
     clickAt({tile.x + tile.width - 2, tile.y + 2});
     ASSERT_TRUE(waitUntil([&] { return editor() != 0; }));
@@ -439,8 +453,12 @@ TEST_F(PanelTest, ADraggedBookmarkKeepsItsNewPlaceInTheSettingsAndAfterARestart)
 
   keys({"keydown", "super", "key", "Tab"});
   ASSERT_TRUE(waitUntil([&] { return tileOrder() == kFourTiles; })) << tileOrder().size() << " tiles";
-  const auto from = centre(runsOfColor(kAbove, kTileColors[0]).front());
-  const auto to = centre(runsOfColor(kAbove, kTileColors[3]).front());
+  const Rect first = runsOfColor(kAbove, kTileColors[0]).front();
+  const auto from = centre(first), to = centre(runsOfColor(kAbove, kTileColors[3]).front());
+  // The grid takes the pointer a moment after the tiles show: its toolbar says the card took the hover.
+  ASSERT_TRUE(hoverUntil(
+      from, [&] { return toolbarShown(first); }, 1500ms, 10s))
+      << "no toolbar";
   pointerTo(from);
   keys({"mousedown", "1"});
   for (int step = 1; step <= 10; ++step)
