@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -46,6 +47,9 @@ int X11Session::run() {
 }
 
 void X11Session::didLaunch() {
+  // The icon of our own windows (the onboarding, the editor), read once the hotkeys are held: reading it
+  // loads the SVG icon engine.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/shell/halverdine.svg")));
   // The keyboard is ours exactly while the switcher shows, so that its arrows and shortcuts reach it
   // without taking the focus from the user's application.
   subscriptions_.push_back(Models::shared().switcherModel.visible.onStore([this](const bool& visible) {

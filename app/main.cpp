@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdlib>
 #include <iostream>
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Halverdine"));
   QApplication::setDesktopFileName(QStringLiteral("halverdine"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/shell/halverdine.svg")));
   QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));
   hv::X11Session session;
   if (!session.hasDisplay()) return 1;
