@@ -142,8 +142,11 @@ void SwitcherCore::refreshWindowPreviews(std::vector<RunningWindow> windows) {
 }
 
 // A capture of the list the model still holds replaces it. One of an older list never brings back
-// closed windows or drops new ones: only its previews go, by window number, into the current list.
+// closed windows or drops new ones: only its previews go, by window number, into the current list. One
+// that ends after the switch ended is dropped: the hidden panels still hold the last showing's previews,
+// and these beside them would keep a second set in memory until the next showing.
 void SwitcherCore::handOverPreviews(std::uint64_t generation, std::vector<RunningWindow> captured) {
+  if (!model().visible()) return;
   if (generation == shared().windowListGeneration_) {
     model().windows = std::move(captured);
     return;

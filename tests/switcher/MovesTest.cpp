@@ -160,6 +160,7 @@ TEST_F(MovesTest, WindowMoves) {
 }
 
 TEST_F(MovesTest, WindowMovesKeepTheirPlaceWhenPreviewsReplaceTheList) {
+  model().visible = true;
   SwitcherCore::refreshWindowList();
   select("window:W2");
   desktop.finishBackgroundWork();

@@ -27,11 +27,12 @@ class WindowsTest : public SwitcherFixture {
   }
   std::vector<std::string> listed() { return listed(model().windows()); }
   // A switch held until its panels are up, when the previews are taken.
+  // Ends any switch still held, then shows the switcher and holds it, its panels drawn.
   void firstPress() {
+    desktop.holdModifiers(0);
     desktop.holdModifiers(modifier::Command);
     desktop.tap(kCommandTab);
     desktop.advance(SwitcherCore::kFirstShowPass);
-    desktop.holdModifiers(0);
   }
 };
 
@@ -195,10 +196,24 @@ TEST_F(WindowsTest, OnlyTheLatestPendingCaptureRuns) {
   const Pid a = app("A");
   desktop.openWindow(a, "A0");
   start();
+  model().visible = true;
   for (int i = 0; i < 3; ++i) SwitcherCore::refreshWindowList();
   desktop.finishBackgroundWork();
   EXPECT_EQ(fake.windowServer.captureCount, 2) << "the first, already begun, and the last";
   EXPECT_THAT(listed(), ElementsAre("A0@1+"));
+}
+
+TEST_F(WindowsTest, ACaptureThatEndsAfterTheSwitchIsDropped) {
+  desktop.openWindow(app("A"), "A0");
+  start();
+  firstPress();
+  desktop.finishBackgroundWork();
+  const qint64 shown = window("A0").image->cacheKey();
+  firstPress();
+  desktop.holdModifiers(0);
+  desktop.finishBackgroundWork();
+  EXPECT_EQ(fake.windowServer.captureCount, 2);
+  EXPECT_EQ(window("A0").image->cacheKey(), shown) << "the last showing's preview stays the only one";
 }
 
 TEST_F(WindowsTest, DownscalingKeepsSmallImagesAndCutsWidthsToWholePixels) {
