@@ -16,25 +16,14 @@
 #include "editor/ColorPickerWindow.h"
 #include "model/Models.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/uikit/GalleryLook.h"
 #include "uikit/OrquellButton.h"
 
 namespace hv {
 namespace {
 
-void settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-QPalette darkPalette() {
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  return dark;
-}
+using gallery::darkPalette;
+using gallery::settle;
 
 int run(const QString& folder) {
   fake::FakePlatform fake;

@@ -14,11 +14,15 @@
 #include "shell/Permissions.h"
 #include "shell/PermissionsCarousel.h"
 #include "shell/StatusBar.h"
+#include "tests/uikit/GalleryLook.h"
 #include "uikit/Images.h"
 #include "uikit/OrquellButton.h"
 
 namespace hv {
 namespace {
+
+using gallery::darkPalette;
+using gallery::settle;
 
 // What the program says where it runs from its build folder.
 const QString kBuildFolder = QStringLiteral(
@@ -29,21 +33,6 @@ class QuietFeed : public FeedFetcher {
  public:
   void fetch(std::function<void(Result)>) override {}
 };
-
-QPalette darkPalette() {
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  return dark;
-}
-
-void settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
 
 void save(const QImage& image, const QString& folder, const QString& name) {
   const QString path = folder + "/" + name + ".png";
