@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -38,6 +39,13 @@ xcb_render_fixed_t fixed(double value) {
 // this connection (which reads no events) piles up in its queue.
 void discard(xcb_connection_t* c, xcb_void_cookie_t cookie) {
   xcb_discard_reply(c, cookie.sequence);
+}
+
+// Whether a checked request failed. Asked once a later request has been answered, it costs no round trip.
+bool failed(xcb_connection_t* c, xcb_void_cookie_t cookie) {
+  xcb_generic_error_t* error = xcb_request_check(c, cookie);
+  std::free(error);
+  return error != nullptr;
 }
 
 // The size a snapshot is sent at: at most `maxHeight` high with the window's aspect, whole pixels, and
@@ -82,6 +90,8 @@ struct WindowCapture::Target {
   xcb_window_t frame = XCB_NONE;
   bool framed = false;
   xcb_visualid_t frameVisual = 0;
+  // The frame had no pixmap of its own to name: no compositor has redirected it (or not yet).
+  bool unredirected = false;
   int x = 0, y = 0;
   QSize size;
   std::optional<QImage> image;
@@ -184,10 +194,17 @@ std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_
     t.size = scaledSize(t.width, t.height, maxHeight);
   }
   if (composite_) locateFrames(targets);
-  if (!composite_ || compositorRunning()) {
+  if (!composite_) {
     read(everyTarget(targets));
   } else {
-    for (const Batch& batch : redirectionBatches(targets)) {
+    Batch unread = everyTarget(targets);
+    if (compositorRunning()) {
+      read(unread);
+      // A compositor takes its selection before it redirects the windows, and may leave some alone: those
+      // are read as without one.
+      std::erase_if(unread, [](const Target* t) { return !t->unredirected; });
+    }
+    for (const Batch& batch : redirectionBatches(unread)) {
       redirect(batch, true);
       std::this_thread::sleep_for(kRepaintTime);
       read(batch);
@@ -205,17 +222,17 @@ WindowCapture::Batch WindowCapture::everyTarget(std::vector<Target>& targets) {
   return all;
 }
 
-std::vector<WindowCapture::Batch> WindowCapture::redirectionBatches(std::vector<Target>& targets) {
+std::vector<WindowCapture::Batch> WindowCapture::redirectionBatches(const Batch& targets) {
   std::vector<Batch> batches;
   std::int64_t pixels = 0;
-  for (Target& t : targets) {
-    if (!t.ok) continue;
-    const std::int64_t area = std::int64_t(t.width) * t.height;
+  for (Target* t : targets) {
+    if (!t->ok) continue;
+    const std::int64_t area = std::int64_t(t->width) * t->height;
     if (batches.empty() || pixels + area > kRedirectBudget) {
       batches.emplace_back();
       pixels = 0;
     }
-    batches.back().push_back(&t);
+    batches.back().push_back(t);
     pixels += area;
   }
   return batches;
@@ -289,6 +306,8 @@ void WindowCapture::renderScaled(const Batch& batch) const {
   struct Pending {
     Target* target;
     xcb_get_image_cookie_t image;
+    std::optional<xcb_void_cookie_t> naming;
+    xcb_void_cookie_t composite;
   };
   std::vector<Pending> pending;
   for (Target* target : batch) {
@@ -299,9 +318,10 @@ void WindowCapture::renderScaled(const Batch& batch) const {
     if (!format) continue;
     xcb_drawable_t source = t.window;
     xcb_pixmap_t named = XCB_NONE;
+    std::optional<xcb_void_cookie_t> naming;
     if (fromFrame) {
       named = xcb_generate_id(c);
-      discard(c, xcb_composite_name_window_pixmap_checked(c, t.frame, named));
+      naming = xcb_composite_name_window_pixmap_checked(c, t.frame, named);
       source = named;
     }
     const xcb_render_picture_t from = xcb_generate_id(c);
@@ -318,11 +338,13 @@ void WindowCapture::renderScaled(const Batch& batch) const {
                                          std::uint16_t(t.size.height())));
     const xcb_render_picture_t to = xcb_generate_id(c);
     discard(c, xcb_render_create_picture_checked(c, to, small, rgb24_, 0, nullptr));
-    discard(c, xcb_render_composite_checked(c, XCB_RENDER_PICT_OP_SRC, from, XCB_NONE, to, 0, 0, 0, 0, 0, 0,
-                                            std::uint16_t(t.size.width()), std::uint16_t(t.size.height())));
-    pending.push_back(
-        {target, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, small, 0, 0, std::uint16_t(t.size.width()),
-                               std::uint16_t(t.size.height()), ~0u)});
+    const xcb_void_cookie_t composite =
+        xcb_render_composite_checked(c, XCB_RENDER_PICT_OP_SRC, from, XCB_NONE, to, 0, 0, 0, 0, 0, 0,
+                                     std::uint16_t(t.size.width()), std::uint16_t(t.size.height()));
+    pending.push_back({target,
+                       xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, small, 0, 0, std::uint16_t(t.size.width()),
+                                     std::uint16_t(t.size.height()), ~0u),
+                       naming, composite});
     discard(c, xcb_render_free_picture_checked(c, to));
     discard(c, xcb_render_free_picture_checked(c, from));
     discard(c, xcb_free_pixmap_checked(c, small));
@@ -330,6 +352,9 @@ void WindowCapture::renderScaled(const Batch& batch) const {
   }
   for (Pending& p : pending) {
     auto image = reply(xcb_get_image_reply(c, p.image, nullptr));
+    p.target->unredirected = p.naming && failed(c, *p.naming);
+    // A copy that failed left the new pixmap as the server handed it out: memory other windows used.
+    if (failed(c, p.composite)) continue;
     if (image) p.target->image = toImage(std::move(image), p.target->size.width(), p.target->size.height());
   }
   xcb_flush(c);

@@ -21,13 +21,14 @@ struct PreviewBatch;
 //
 // With the Composite extension a snapshot is read from the offscreen pixmap of the window manager's
 // frame, which keeps the content of covered windows. Under a compositing manager (it owns the selection
-// _NET_WM_CM_S<screen>) every frame has such a pixmap already and is only named. Without one, each
+// _NET_WM_CM_S<screen>) every frame has such a pixmap already and is only named; a frame it has not
+// redirected (it takes the selection first) is read as without one. Without a compositor, each
 // capture redirects the frames it reads, a batch at a time, for just as long as their copies take, and
 // gives them back at once: a redirected window costs the X server a pixmap of its size, so none stays
 // redirected between captures. Without Composite the window is read directly (covered parts come back
 // black). With the Render extension each snapshot is scaled on the server before it is sent, and the
 // requests of every window are in flight together. Unmapped windows cannot be read; a window that
-// vanishes meanwhile gives none.
+// vanishes meanwhile, or whose copy fails on the server, gives none.
 class WindowCapture {
  public:
   explicit WindowCapture(X11Connection& x);
@@ -50,7 +51,7 @@ class WindowCapture {
   void locateFrames(std::vector<Target>& targets) const;
   static Batch everyTarget(std::vector<Target>& targets);
   // The frames of the windows in groups whose redirected pixmaps stay within a budget.
-  static std::vector<Batch> redirectionBatches(std::vector<Target>& targets);
+  static std::vector<Batch> redirectionBatches(const Batch& targets);
   void redirect(const Batch& batch, bool on) const;
   void read(const Batch& batch) const;
   void renderScaled(const Batch& batch) const;

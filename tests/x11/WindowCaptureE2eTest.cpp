@@ -69,6 +69,15 @@ class WindowCaptureTest : public e2e::XTest {
     return !error;
   }
 
+  // The share of a picture's pixels of exactly that colour.
+  static double shareOf(const QImage& image, QRgb rgb) {
+    int same = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) same += (image.pixel(x, y) & 0xFFFFFF) == rgb;
+    }
+    return double(same) / (image.width() * image.height());
+  }
+
   std::unique_ptr<X11Connection> connection;
   std::unique_ptr<WindowCapture> capture;
   e2e::XClient client;
@@ -102,6 +111,38 @@ TEST_F(WindowCaptureTest, UnderACompositorTheFramesItRedirectedAreReadAndStayIts
 
   EXPECT_TRUE(capturesCoveredContent());
   EXPECT_TRUE(redirected(frameOf(covered))) << "what the compositor redirected stays so";
+}
+
+// hv-test-windows paints nothing but a background of its own colour, 0x204060 for the first window.
+TEST_F(WindowCaptureTest, UnderACompositorJustStartedEveryPreviewShowsTheWindowsOwnPixels) {
+  const pid_t windows = x->spawn({HV_TEST_WINDOWS, "1", "Editor"});
+  ASSERT_TRUE(waitUntil([&] { return x->windowsNamed("Editor 0").size() == 1; })) << x->logOf(windows);
+  const auto editor = xcb_window_t(x->windowsNamed("Editor 0").front());
+  xcb_connection_t* c = client.connection();
+  const char name[] = "_NET_WM_CM_S0";
+  auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  ASSERT_TRUE(atom);
+  const xcb_atom_t selection = atom->atom;
+  std::free(atom);
+  const pid_t compositor = x->spawn({"picom", "--backend", "xrender"});
+  ASSERT_TRUE(waitUntil([&] {
+    auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    return owned;
+  })) << x->logOf(compositor);
+
+  // From the moment the selection is taken until the compositor has redirected the frame and beyond:
+  // each preview is either none or the window's colour, never what the server's memory held before.
+  int previews = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    const auto preview = capture->capture({editor}, 100).front();
+    if (preview) {
+      ++previews;
+      EXPECT_GT(shareOf(*preview, 0x204060), 0.9) << "preview " << previews;
+    }
+    return previews >= 3 && redirected(frameOf(editor));
+  })) << x->logOf(compositor);
 }
 
 }  // namespace
