@@ -390,8 +390,7 @@ bool WindowCapture::isPlainTrueColor(xcb_visualid_t visual, std::uint8_t depth) 
 }
 
 // The pixels of a 24-bit image in the server's 32-bit pixel format, when it is the host's byte order. The
-// image keeps the reply's own buffer rather than a copy: the pixels are read once, and no second buffer of
-// their size is touched.
+// image keeps the reply's own buffer rather than a copy: no second buffer of their size is touched.
 std::optional<QImage> WindowCapture::toImage(Reply<xcb_get_image_reply_t> image, int width,
                                              int height) const {
   if (image->depth != 24) return std::nullopt;
@@ -406,6 +405,11 @@ std::optional<QImage> WindowCapture::toImage(Reply<xcb_get_image_reply_t> image,
       std::size_t(xcb_get_image_data_length(image.get())) < stride * std::size_t(height))
     return std::nullopt;
   std::uint8_t* data = xcb_get_image_data(image.get());
+  // The server leaves the pad byte of a 24-bit pixel as it finds it (mostly zero), and Qt draws the top byte
+  // of an RGB32 pixel as it is: on a translucent panel under a compositor, a preview with a zero there is
+  // see-through and shows what lies behind the panel.
+  auto* pixels = reinterpret_cast<std::uint32_t*>(data);
+  for (std::size_t i = 0, n = std::size_t(width) * std::size_t(height); i < n; ++i) pixels[i] |= 0xFF000000u;
   return QImage(data, width, height, qsizetype(stride), QImage::Format_RGB32, &freePreviewPixels,
                 new PreviewPixels{batch_, std::move(image)});
 }

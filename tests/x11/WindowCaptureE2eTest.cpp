@@ -69,11 +69,13 @@ class WindowCaptureTest : public e2e::XTest {
     return !error;
   }
 
-  // The share of a picture's pixels of exactly that colour.
+  // The share of a picture's pixels of exactly that opaque colour, read as stored: a pixel whose alpha
+  // byte is not 0xFF lets whatever is behind a translucent panel show through.
   static double shareOf(const QImage& image, QRgb rgb) {
     int same = 0;
     for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) same += (image.pixel(x, y) & 0xFFFFFF) == rgb;
+      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) same += row[x] == (0xFF000000 | rgb);
     }
     return double(same) / (image.width() * image.height());
   }
