@@ -81,7 +81,7 @@ struct WindowCapture::Target {
   xcb_visualid_t frameVisual = 0;
   // The frame had no pixmap of its own to name: no compositor has redirected it (or not yet).
   bool unredirected = false;
-  // The client asks to hear when a part of its window needs drawing again.
+  // The client asks to hear when a part of its window (or of a child of it) needs drawing again.
   bool listens = false;
   // Where the redirection of the frame reveals what was hidden (see FrameRedirection).
   FrameRedirection::Frame redirection;
@@ -251,9 +251,11 @@ void WindowCapture::read(const Batch& batch) const {
   }
 }
 
-// Each window's top-level ancestor, one level of the tree for all windows at a time.
+// Each window's top-level ancestor, one level of the tree for all windows at a time; on the way, whether a
+// child of the window listens for exposures (Xt programs such as xterm draw in a child that fills it).
 void WindowCapture::locateFrames(std::vector<Target>& targets) const {
   xcb_connection_t* c = x_.get();
+  std::vector<std::pair<Target*, xcb_get_window_attributes_cookie_t>> children;
   for (Target& t : targets) t.frame = t.window;
   for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
     std::vector<std::pair<Target*, xcb_query_tree_cookie_t>> asked;
@@ -263,6 +265,11 @@ void WindowCapture::locateFrames(std::vector<Target>& targets) const {
     if (asked.empty()) break;
     for (auto& [t, cookie] : asked) {
       auto tree = reply(xcb_query_tree_reply(c, cookie, nullptr));
+      if (tree && depth == 0) {
+        const xcb_window_t* child = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+          children.emplace_back(t, xcb_get_window_attributes(c, child[i]));
+      }
       if (!tree) {
         t->ok = false;
       } else if (tree->parent == x_.root() || tree->parent == XCB_NONE) {
@@ -289,6 +296,11 @@ void WindowCapture::locateFrames(std::vector<Target>& targets) const {
     t.frameVisual = a->visual;
     t.x = offset->dst_x;
     t.y = offset->dst_y;
+  }
+  for (auto& [t, cookie] : children) {
+    auto a = reply(xcb_get_window_attributes_reply(c, cookie, nullptr));
+    if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && (a->all_event_masks & XCB_EVENT_MASK_EXPOSURE))
+      t->listens = true;
   }
 }
 
