@@ -107,6 +107,15 @@ class WindowCaptureTest : public e2e::XTest {
     });
   }
 
+  // A silent window (of 0x3060A0) under a terminal.
+  void openCoveredSilentWindow() {
+    silent = std::make_unique<SilentWindow>(0x3060A0, 40, 40);
+    ASSERT_TRUE(waitUntil([&] { return client.viewable(silent->window()); }));
+    cover = x->startXterm("cover", "80x24+40+40");
+    ASSERT_TRUE(cover);
+    ASSERT_TRUE(waitUntil([&] { return x->activeWindow() == cover; }));
+  }
+
   // The direct child of the root that holds the window (the window manager's frame).
   xcb_window_t frameOf(xcb_window_t window) {
     xcb_connection_t* c = client.connection();
@@ -168,6 +177,7 @@ class WindowCaptureTest : public e2e::XTest {
   std::unique_ptr<WindowCapture> capture;
   e2e::XClient client;
   unsigned long covered = 0, cover = 0;
+  std::unique_ptr<SilentWindow> silent;
 };
 
 TEST_F(WindowCaptureTest, WithoutACompositorACaptureReadsCoveredWindowsAndLeavesNothingRedirected) {
@@ -182,31 +192,23 @@ TEST_F(WindowCaptureTest, WithoutACompositorACaptureReadsCoveredWindowsAndLeaves
 // Redirected, the silent window's hidden part is painted by the server and the client is told to draw it;
 // it never does, and the capture reads it once it has waited as long as it waits for anyone.
 TEST_F(WindowCaptureTest, ACoveredClientThatNeverDrawsGetsItsPreviewAndTheCaptureKeepsNothing) {
-  SilentWindow silent(0x3060A0, 40, 40);
-  ASSERT_TRUE(waitUntil([&] { return client.viewable(silent.window()); }));
-  cover = x->startXterm("cover", "80x24+40+40");
-  ASSERT_TRUE(cover);
-  ASSERT_TRUE(waitUntil([&] { return x->activeWindow() == cover; }));
+  ASSERT_NO_FATAL_FAILURE(openCoveredSilentWindow());
 
-  const auto previews = capture->capture({silent.window(), xcb_window_t(cover)}, 100);
+  const auto previews = capture->capture({silent->window(), xcb_window_t(cover)}, 100);
   ASSERT_TRUE(previews[0] && previews[1]);
   EXPECT_GT(shareOf(*previews[0], 0x3060A0), 0.9);
   EXPECT_GT(litShare(*previews[1]), 0.5);
   EXPECT_EQ(heldByCapture(), (std::map<std::string, std::uint32_t>{}));
-  EXPECT_FALSE(redirected(frameOf(silent.window())));
+  EXPECT_FALSE(redirected(frameOf(silent->window())));
 }
 
 TEST_F(WindowCaptureTest, AWindowThatGoesWhileItsCaptureWaitsCostsNoOtherPreviewAndLeavesNothingHeld) {
-  SilentWindow silent(0x3060A0, 40, 40);
-  ASSERT_TRUE(waitUntil([&] { return client.viewable(silent.window()); }));
-  cover = x->startXterm("cover", "80x24+40+40");
-  ASSERT_TRUE(cover);
-  ASSERT_TRUE(waitUntil([&] { return x->activeWindow() == cover; }));
-  silent.vanishWhenExposed();
+  ASSERT_NO_FATAL_FAILURE(openCoveredSilentWindow());
+  silent->vanishWhenExposed();
 
   // The capture's redirection exposes the silent window, which then goes: before its read, or after.
-  const auto previews = capture->capture({silent.window(), xcb_window_t(cover)}, 100);
-  ASSERT_TRUE(waitUntil([&] { return silent.vanished(); }));
+  const auto previews = capture->capture({silent->window(), xcb_window_t(cover)}, 100);
+  ASSERT_TRUE(waitUntil([&] { return silent->vanished(); }));
   ASSERT_TRUE(previews[1]);
   EXPECT_GT(litShare(*previews[1]), 0.5);
   EXPECT_EQ(heldByCapture(), (std::map<std::string, std::uint32_t>{}));
