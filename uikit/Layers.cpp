@@ -1,8 +1,10 @@
 #include "uikit/Layers.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QRgba64>
 
 #include <cmath>
 #include <functional>
@@ -75,6 +77,27 @@ void fillPathLayer(QPainter& painter, const QPainterPath& path, const QColor& co
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(path, color);
   });
+}
+
+std::optional<QColor> flattenedFill(const QColor& over, const QColor& under) {
+  // The two fills as the raster engine does them, on pixels in the middle of a row.
+  QImage row(64, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&row);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(row.rect(), under);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.fillRect(row.rect(), over);
+  painter.end();
+  const QRgb pixel = reinterpret_cast<const QRgb*>(row.constScanLine(0))[row.width() / 2];
+  // A colour of sixteen bits a channel that premultiplies back to the pixel.
+  const int alpha = qAlpha(pixel);
+  const auto channel = [alpha](int premultiplied) {
+    return static_cast<quint16>(alpha == 0 ? 0 : std::lround(premultiplied * 65535.0 / alpha));
+  };
+  const QColor flat = QColor::fromRgba64(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)),
+                                         static_cast<quint16>(alpha * 257));
+  if (qPremultiply(flat.rgba64()).toArgb32() != pixel) return std::nullopt;
+  return flat;
 }
 
 }  // namespace hv::kit

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -33,5 +34,10 @@ void paintLayer(QPainter& painter, const QString& key, const QRect& area,
 // Fills `path` (antialiased) with `color` as QPainter::fillPath does, through a layer kept by the
 // path's outline and the colour.
 void fillPathLayer(QPainter& painter, const QPainterPath& path, const QColor& color);
+
+// One colour for two fills of the same area: `under` replacing what is there, then `over` laid on it.
+// A fill with it that replaces what is there leaves exactly the pixels of the two fills (premultiplied
+// 32-bit), written once instead of written and then blended. None where no colour gives those pixels.
+std::optional<QColor> flattenedFill(const QColor& over, const QColor& under);
 
 }  // namespace hv::kit
