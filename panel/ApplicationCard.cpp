@@ -11,6 +11,7 @@
 #include "panel/StripLooks.h"
 #include "uikit/Environment.h"
 #include "uikit/HexColor.h"
+#include "uikit/Layers.h"
 #include "uikit/Palette.h"
 #include "uikit/Shapes.h"
 #include "uikit/TextStyle.h"
@@ -40,7 +41,7 @@ class CountBadge : public EffectView {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const kit::ColorScheme scheme = kit::environmentColorScheme(this);
-    painter.fillPath(circle(QRectF(rect())), kit::toQColor(panelcolors::panelFill(scheme)));
+    kit::fillPathLayer(painter, circle(QRectF(rect())), kit::toQColor(panelcolors::panelFill(scheme)));
     const QString count = card_.countText();
     if (count.isEmpty()) return;
     painter.setPen(scheme == kit::ColorScheme::Light ? QColor(0, 0, 0, 217) : QColor(255, 255, 255, 217));
@@ -95,22 +96,39 @@ QSize ApplicationCard::sizeHint() const {
   return {side, side};
 }
 
+// The fill and the icon are each one drawing kept as a layer, by the card's scale and the icon.
 void ApplicationCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF tile(0, 0, apps::kCardSide * scale_, apps::kCardSide * scale_);
-  painter.setClipPath(kit::continuousRoundedRect(tile, kCornerRadius * scale_));
-  if (active_)
-    painter.fillRect(tile, kit::toQColor(panelcolors::activeFill(kit::environmentColorScheme(this))));
+  const QRect area = tile.toAlignedRect();
+  const QString scale = QString::number(scale_, 'g', 17);
+  const auto clipToTile = [this, tile](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setClipPath(kit::continuousRoundedRect(tile, kCornerRadius * scale_));
+  };
+  if (active_) {
+    const QColor fill = kit::toQColor(panelcolors::activeFill(kit::environmentColorScheme(this)));
+    kit::paintLayer(painter, QStringLiteral("app-card:%1:%2").arg(scale, fill.name(QColor::HexArgb)), area,
+                    [&](QPainter& p) {
+                      clipToTile(p);
+                      p.fillRect(tile, fill);
+                    });
+  }
   const double iconSide = kIconSide * scale_;
   const int pixels = static_cast<int>(std::ceil(iconSide * devicePixelRatioF()));
   const QPixmap icon = IconCache::shared().applicationIcon(*application_, pixels);
-  const QRectF iconRect(tile.center().x() - iconSide / 2, tile.center().y() - iconSide / 2, iconSide,
-                        iconSide);
-  if (!icon.isNull()) painter.drawPixmap(iconRect, icon, QRectF(icon.rect()));
-  painter.setClipping(false);
-  if (showsBadgeDot()) painter.fillPath(circle(badgeDotRect()), kit::toQColor(kit::hexColor("#FF1C1C")));
+  if (!icon.isNull()) {
+    const QRectF iconRect(tile.center().x() - iconSide / 2, tile.center().y() - iconSide / 2, iconSide,
+                          iconSide);
+    kit::paintLayer(painter, QStringLiteral("app-icon:%1:%2").arg(scale).arg(icon.cacheKey()), area,
+                    [&](QPainter& p) {
+                      clipToTile(p);
+                      p.drawPixmap(iconRect, icon, QRectF(icon.rect()));
+                    });
+  }
+  if (showsBadgeDot())
+    kit::fillPathLayer(painter, circle(badgeDotRect()), kit::toQColor(kit::hexColor("#FF1C1C")));
 }
 
 void ApplicationCard::mousePressEvent(QMouseEvent* event) {

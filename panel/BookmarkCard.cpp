@@ -40,28 +40,9 @@ QFont symbolFont(bool kitFamily) {
 BookmarkCard::BookmarkCard(BookmarkPtr bookmark, QWidget* parent)
     : QWidget(parent),
       bookmark_(std::move(bookmark)),
-      toolbar_(new QWidget(this)),
-      toolbarOpacity_(new QGraphicsOpacityEffect(toolbar_)),
-      toolbarFade_(new QPropertyAnimation(toolbarOpacity_, "opacity", this)),
-      deleteButton_(new IconButton(
-          QSize(kButton, kButton), QStringLiteral("panel/Size=Large, Type=delete"),
-          QStringLiteral("panel/Size=Large, Type=deleteHover"), [this] { deleteBookmark(); }, toolbar_)),
-      editButton_(new IconButton(
-          QSize(kButton, kButton), QStringLiteral("panel/Size=Large, Type=edit"),
-          QStringLiteral("panel/Size=Large, Type=editHover"), [this] { editBookmark(); }, toolbar_)),
       hovering_(new ViewHovering(
           *this, [this](bool inside) { hoverChanged(inside); }, ViewHovering::Reports::EveryMove)) {
   resize(kWidth, kHeight);
-  toolbar_->setGeometry(0, 0, kWidth, kButton);
-  deleteButton_->move(0, 0);
-  editButton_->move(kWidth - kButton, 0);
-  deleteButton_->onHover = [this](bool inside) { deleteButton_->setIsHover(inside); };
-  editButton_->onHover = [this](bool inside) { editButton_->setIsHover(inside); };
-  toolbarOpacity_->setOpacity(0);
-  toolbar_->setGraphicsEffect(toolbarOpacity_);
-  toolbar_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  toolbarFade_->setDuration(250);
-  toolbarFade_->setEasingCurve(QEasingCurve::InOutCubic);
   connect(&IconCache::shared(), &IconCache::iconsChanged, this, qOverload<>(&QWidget::update));
 }
 
@@ -89,6 +70,7 @@ void BookmarkCard::setDisableHover(bool disableHover) {
 
 void BookmarkCard::setEnableToolbar(bool enableToolbar) {
   enableToolbar_ = enableToolbar;
+  if (!toolbar_) return;
   deleteButton_->setVisible(enableToolbar);
   editButton_->setVisible(enableToolbar);
 }
@@ -96,12 +78,48 @@ void BookmarkCard::setEnableToolbar(bool enableToolbar) {
 void BookmarkCard::setHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
-  toolbar_->setVisible(!hidden);
+  if (toolbar_) toolbar_->setVisible(!hidden);
   update();
 }
 
 bool BookmarkCard::toolbarTakesClicks() const {
-  return !toolbar_->testAttribute(Qt::WA_TransparentForMouseEvents);
+  return toolbar_ && !toolbar_->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+IconButton* BookmarkCard::deleteButton() {
+  makeToolbar();
+  return deleteButton_;
+}
+
+IconButton* BookmarkCard::editButton() {
+  makeToolbar();
+  return editButton_;
+}
+
+// Delete and edit along the card's top, transparent and closed to the pointer until the toolbar shows.
+void BookmarkCard::makeToolbar() {
+  if (toolbar_) return;
+  toolbar_ = new QWidget(this);
+  toolbar_->setGeometry(0, 0, kWidth, kButton);
+  deleteButton_ = new IconButton(
+      QSize(kButton, kButton), QStringLiteral("panel/Size=Large, Type=delete"),
+      QStringLiteral("panel/Size=Large, Type=deleteHover"), [this] { deleteBookmark(); }, toolbar_);
+  editButton_ = new IconButton(
+      QSize(kButton, kButton), QStringLiteral("panel/Size=Large, Type=edit"),
+      QStringLiteral("panel/Size=Large, Type=editHover"), [this] { editBookmark(); }, toolbar_);
+  deleteButton_->move(0, 0);
+  editButton_->move(kWidth - kButton, 0);
+  deleteButton_->onHover = [this](bool inside) { deleteButton_->setIsHover(inside); };
+  editButton_->onHover = [this](bool inside) { editButton_->setIsHover(inside); };
+  toolbarOpacity_ = new QGraphicsOpacityEffect(toolbar_);
+  toolbarOpacity_->setOpacity(0);
+  toolbar_->setGraphicsEffect(toolbarOpacity_);
+  toolbar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  toolbarFade_ = new QPropertyAnimation(toolbarOpacity_, "opacity", this);
+  toolbarFade_->setDuration(250);
+  toolbarFade_->setEasingCurve(QEasingCurve::InOutCubic);
+  setEnableToolbar(enableToolbar_);
+  toolbar_->setVisible(!hidden_);
 }
 
 // Reports come at every move inside the card: the first starts the delay, the later ones find the
@@ -115,6 +133,7 @@ void BookmarkCard::hoverChanged(bool inside) {
 }
 
 void BookmarkCard::showToolbar() {
+  makeToolbar();
   opacityToolbar_ = 1;
   toolbarWork_ = Platform::current().mainQueue.asyncAfter(kToolbarDelay, [this] {
     toolbar_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -128,6 +147,7 @@ void BookmarkCard::hideToolbar() {
   opacityToolbar_ = 0;
   if (toolbarWork_) toolbarWork_->cancel();
   toolbarWork_.reset();
+  if (!toolbar_) return;
   toolbarFade_->stop();
   toolbarOpacity_->setOpacity(0);
   toolbar_->setAttribute(Qt::WA_TransparentForMouseEvents);

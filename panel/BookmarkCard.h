@@ -42,8 +42,9 @@ class BookmarkCard : public QWidget {
   double opacityToolbar() const { return opacityToolbar_; }
   // Whether the toolbar is drawn now (its fade has begun) and so takes clicks.
   bool toolbarTakesClicks() const;
-  IconButton* deleteButton() const { return deleteButton_; }
-  IconButton* editButton() const { return editButton_; }
+  // The toolbar's buttons. The toolbar is made when it is first needed: a grid of cards shows one.
+  IconButton* deleteButton();
+  IconButton* editButton();
 
   // The card as the image that follows the pointer while it is dragged: active, without toolbar.
   static QPixmap dragImage(const BookmarkPtr& bookmark, const QWidget& context);
@@ -60,6 +61,7 @@ class BookmarkCard : public QWidget {
 
  private:
   void hoverChanged(bool inside);
+  void makeToolbar();
   void hideToolbar();
   void showToolbar();
   void paintTile(QPainter& painter, const QRectF& area) const;
@@ -70,11 +72,11 @@ class BookmarkCard : public QWidget {
   bool enableToolbar_ = true;
   bool hidden_ = false;
   double opacityToolbar_ = 0;
-  QWidget* toolbar_;
-  QGraphicsOpacityEffect* toolbarOpacity_;
-  QPropertyAnimation* toolbarFade_;
-  IconButton* deleteButton_;
-  IconButton* editButton_;
+  QWidget* toolbar_ = nullptr;
+  QGraphicsOpacityEffect* toolbarOpacity_ = nullptr;
+  QPropertyAnimation* toolbarFade_ = nullptr;
+  IconButton* deleteButton_ = nullptr;
+  IconButton* editButton_ = nullptr;
   ViewHovering* hovering_;
   WorkItemPtr toolbarWork_;
 };

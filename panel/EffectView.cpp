@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "uikit/HexColor.h"
+#include "uikit/Layers.h"
 
 namespace hv {
 namespace {
@@ -55,10 +56,13 @@ bool EffectView::event(QEvent* event) {
 
 void EffectView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // Within the window the material lies over the window's drawing; behind it, it replaces what is there.
+  if (blendingMode() == kit::EffectBlendingMode::withinWindow) {
+    kit::fillPathLayer(painter, shapePath(), kit::toQColor(materialTint()));
+    return;
+  }
   painter.setRenderHint(QPainter::Antialiasing);
-  // Behind the window the material replaces what is there; within it, it lies over the window's drawing.
-  if (blendingMode() == kit::EffectBlendingMode::behindWindow)
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillPath(shapePath(), kit::toQColor(materialTint()));
 }
 

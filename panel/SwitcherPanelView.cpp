@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/Models.h"
 #include "panel/ActiveApps.h"
@@ -18,6 +19,7 @@
 #include "panel/WindowCard.h"
 #include "panel/WindowsPanelView.h"
 #include "uikit/HexColor.h"
+#include "uikit/Layers.h"
 #include "uikit/Shapes.h"
 
 namespace hv {
@@ -28,23 +30,63 @@ constexpr double kIdle = 0.7;
 constexpr double kStripExtent = WindowsPanelView::kTopPadding + WindowCard::kHeight +
                                 WindowsPanelView::kBottomPadding + WindowsPanelView::kLift;
 
-// The filled card in front of the material.
-class PanelFill : public QWidget {
+// The card: the material behind the window and the fill laid on it, in the card's outline. Inside the
+// rounded corners the two are one colour, written once; the corners are drawn as the two fills. Without
+// a compositor nothing lies under the card, and the corners come from kept layers.
+class CardBackground : public EffectView {
  public:
-  PanelFill(SwitcherPanelView& panel) : QWidget(&panel), panel_(panel) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+  explicit CardBackground(SwitcherPanelView& panel)
+      : EffectView(kit::EffectMaterial::fullScreenUI, kit::EffectBlendingMode::behindWindow, &panel) {
+    setShape([&panel](const QRectF&) { return panel.cardShape(); });
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    const QColor material = kit::toQColor(materialTint());
+    const QColor fill = kit::toQColor(panelcolors::panelFill(kit::environmentColorScheme(this)));
+    const QPainterPath shape = shapePath();
+    const auto bothFills = [&](QPainter& p) {
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.fillPath(shape, material);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      p.fillPath(shape, fill);
+    };
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(panel_.cardShape(),
-                     kit::toQColor(panelcolors::panelFill(kit::environmentColorScheme(this))));
+    const qreal reach = kit::continuousCornerReach(QRectF(rect()), SwitcherPanelView::kCornerRadius);
+    const int corner = static_cast<int>(std::ceil(reach)) + 1;
+    const std::optional<QColor> flat = kit::flattenedFill(fill, material);
+    if (!flat || 2 * corner > width() || 2 * corner > height()) {
+      bothFills(painter);
+      return;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(corner, 0, width() - 2 * corner, corner), *flat);
+    painter.fillRect(QRect(0, corner, width(), height() - 2 * corner), *flat);
+    painter.fillRect(QRect(corner, height() - corner, width() - 2 * corner, corner), *flat);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect corners[] = {
+        {0, 0, corner, corner},
+        {width() - corner, 0, corner, corner},
+        {width() - corner, height() - corner, corner, corner},
+        {0, height() - corner, corner, corner},
+    };
+    if (isTranslucent()) {
+      // Over the panel's shadow: the two fills, in the corners only.
+      QRegion rim;
+      for (const QRect& box : corners) rim += box;
+      painter.setClipRegion(rim);
+      bothFills(painter);
+      return;
+    }
+    const QString colours = QStringLiteral("%1:%2:%3")
+                                .arg(QString::number(reach, 'g', 17))
+                                .arg(static_cast<quint64>(material.rgba64()), 0, 16)
+                                .arg(static_cast<quint64>(fill.rgba64()), 0, 16);
+    for (int i = 0; i < 4; ++i)
+      kit::paintLayer(painter, QStringLiteral("card-corner:%1:%2").arg(i).arg(colours), corners[i],
+                      bothFills);
   }
-
- private:
-  SwitcherPanelView& panel_;
 };
 
 }  // namespace
@@ -62,8 +104,7 @@ SwitcherPanelView::ViewModel::ViewModel()
 
 SwitcherPanelView::SwitcherPanelView(QWidget* parent)
     : QWidget(parent),
-      effect_(new EffectView(kit::EffectMaterial::fullScreenUI, kit::EffectBlendingMode::behindWindow, this)),
-      fill_(new PanelFill(*this)),
+      effect_(new CardBackground(*this)),
       apps_(new ActiveApps(this)),
       settings_(new IconButton(
           QSize(kBarIcon, kBarIcon), QStringLiteral("panel/settings-icon@switcher"), {},
@@ -72,7 +113,6 @@ SwitcherPanelView::SwitcherPanelView(QWidget* parent)
           QSize(kBarIcon, kBarIcon), QStringLiteral("panel/add-small@swithcer"), {},
           [] { PanelShortcuts::addBookmark(); }, this)),
       updateLater_(*this, [this] { updateContent(); }) {
-  effect_->setShape([this](const QRectF&) { return cardShape(); });
   settings_->onHover = [this](bool inside) { viewModel_.hoverSettings = inside; };
   add_->onHover = [this](bool inside) { viewModel_.hoverSmallAdd = inside; };
   willChange_ = viewModel_.objectWillChange.connect([this] { updateLater_.request(); });
@@ -183,7 +223,6 @@ void SwitcherPanelView::layoutChildren() {
   const bool resized = size != this->size();
   resize(size);
   effect_->setGeometry(rect());
-  fill_->setGeometry(rect());
   effect_->lower();
   const QSize row = apps_->sizeHint();
   apps_->setGeometry((size.width() - row.width()) / 2, kRowTop, row.width(), row.height());

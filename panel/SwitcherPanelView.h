@@ -83,8 +83,8 @@ class SwitcherPanelView : public QWidget {
 
   ViewModel viewModel_;
   bool opaque_ = false;
+  // The card's material and fill.
   EffectView* effect_;
-  QWidget* fill_;
   ActiveApps* apps_;
   BookmarksGrid* grid_ = nullptr;
   LargeAddBookmarkView* tile_ = nullptr;

@@ -12,34 +12,46 @@
 namespace hv::kit {
 namespace {
 
+// How many radii a continuous corner spans along each edge.
+constexpr qreal kCornerSpan = 1.52866483;
+
 // One continuous corner. `corner` is the rectangle's corner, `in` the direction of travel along the edge
 // that leads into it and `out` the direction along the edge that leaves it. Points are given as
 // (distance back along `in`, distance along `out`) in radii.
 void addContinuousCorner(QPainterPath& path, QPointF corner, QPointF in, QPointF out, qreal r) {
   auto at = [&](qreal back, qreal along) { return corner - in * (back * r) + out * (along * r); };
-  path.lineTo(at(1.52866483, 0));
+  path.lineTo(at(kCornerSpan, 0));
   path.cubicTo(at(1.08849323, 0), at(0.86840689, 0), at(0.66993427, 0.06549600));
   path.lineTo(at(0.63149399, 0.07491100));
   path.cubicTo(at(0.37282392, 0.16905899), at(0.16906013, 0.37282401), at(0.07491100, 0.63149399));
   path.lineTo(at(0.06549600, 0.66993427));
-  path.cubicTo(at(0, 0.86840689), at(0, 1.08849323), at(0, 1.52866483));
+  path.cubicTo(at(0, 0.86840689), at(0, 1.08849323), at(0, kCornerSpan));
 }
 
 qreal length(QPointF v) {
   return std::hypot(v.x(), v.y());
 }
 
+// The radius used: reduced where the rectangle is too small for the corners' span.
+qreal continuousRadius(const QRectF& rect, qreal radius) {
+  return std::min(radius, std::min(rect.width(), rect.height()) / 2 / kCornerSpan);
+}
+
 }  // namespace
+
+qreal continuousCornerReach(const QRectF& rect, qreal radius) {
+  return std::max<qreal>(0, continuousRadius(rect, radius)) * kCornerSpan;
+}
 
 QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius) {
   QPainterPath path;
-  const qreal r = std::min(radius, std::min(rect.width(), rect.height()) / 2 / 1.52866483);
+  const qreal r = continuousRadius(rect, radius);
   if (r <= 0) {
     path.addRect(rect);
     return path;
   }
   const QPointF right(1, 0), down(0, 1), left(-1, 0), up(0, -1);
-  path.moveTo(rect.left() + 1.52866483 * r, rect.top());
+  path.moveTo(rect.left() + kCornerSpan * r, rect.top());
   addContinuousCorner(path, rect.topRight(), right, down, r);
   addContinuousCorner(path, rect.bottomRight(), down, left, r);
   addContinuousCorner(path, rect.bottomLeft(), left, up, r);

@@ -14,6 +14,9 @@ namespace hv::kit {
 // circular arc's tangent point, so a corner spans about 1.53 radii of each edge. The radius is reduced
 // where the rectangle is too small for that span.
 QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius);
+// How far each corner of continuousRoundedRect(rect, radius) reaches along both of its edges: beyond
+// that the outline runs straight along the rectangle.
+qreal continuousCornerReach(const QRectF& rect, qreal radius);
 
 // A set of rectangle corners. Y grows downwards: "top" is the minimum y.
 struct RectCorner {

@@ -1,14 +1,18 @@
 #include "platform/x11/WindowCapture.h"
 
 #include <xcb/composite.h>
+#include <xcb/damage.h>
 #include <xcb/render.h>
+
+#include <QRect>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
+
+#include "platform/x11/FrameRedirection.h"
 
 namespace hv::x11 {
 namespace {
@@ -17,8 +21,6 @@ constexpr int kMaxSide = 16384;
 constexpr int kMaxTreeDepth = 32;
 // No snapshot sent over the socket holds more pixels than this (64 MiB), however large the window.
 constexpr std::int64_t kMaxArea = std::int64_t{4096} * 4096;
-// Once redirected, the clients repaint what was covered; a capture right after would show the cover.
-constexpr auto kRepaintTime = std::chrono::milliseconds(20);
 // The pixels the frames of one batch may hold in redirected pixmaps at once (16 MiB at 32 bits a pixel):
 // two or three windows of a large screen, some fifty ordinary ones, redirected together and so waited for
 // once.
@@ -33,19 +35,6 @@ bool hostIsLittleEndian() {
 
 xcb_render_fixed_t fixed(double value) {
   return static_cast<xcb_render_fixed_t>(std::lround(value * 65536));
-}
-
-// A request whose only answer would be an error: checked, and the error dropped, so that nothing of
-// this connection (which reads no events) piles up in its queue.
-void discard(xcb_connection_t* c, xcb_void_cookie_t cookie) {
-  xcb_discard_reply(c, cookie.sequence);
-}
-
-// Whether a checked request failed. Asked once a later request has been answered, it costs no round trip.
-bool failed(xcb_connection_t* c, xcb_void_cookie_t cookie) {
-  xcb_generic_error_t* error = xcb_request_check(c, cookie);
-  std::free(error);
-  return error != nullptr;
 }
 
 // The size a snapshot is sent at: at most `maxHeight` high with the window's aspect, whole pixels, and
@@ -92,6 +81,10 @@ struct WindowCapture::Target {
   xcb_visualid_t frameVisual = 0;
   // The frame had no pixmap of its own to name: no compositor has redirected it (or not yet).
   bool unredirected = false;
+  // The client asks to hear when a part of its window (or of a child of it) needs drawing again.
+  bool listens = false;
+  // Where the redirection of the frame reveals what was hidden (see FrameRedirection).
+  FrameRedirection::Frame redirection;
   int x = 0, y = 0;
   QSize size;
   std::optional<QImage> image;
@@ -103,6 +96,15 @@ WindowCapture::WindowCapture(X11Connection& x) : x_(x) {
   if (composite && composite->present) {
     auto version = reply(xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
     composite_ = version && (version->major_version > 0 || version->minor_version >= 2);
+  }
+  // Composite is built on Damage, which tells when a redirected frame has been drawn.
+  const auto* damage = xcb_get_extension_data(c, &xcb_damage_id);
+  if (composite_ && damage && damage->present) {
+    auto version = reply(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    damageNotify_ = damage->first_event;
+    composite_ = version && version->major_version >= 1;
+  } else {
+    composite_ = false;
   }
   works_ = composite_;
   if (composite_) compositorSelection_ = internCompositorSelection();
@@ -190,6 +192,7 @@ std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_
     t.width = g->width;
     t.height = g->height;
     t.visual = a->visual;
+    t.listens = (a->all_event_masks & XCB_EVENT_MASK_EXPOSURE) != 0;
     t.ok = t.width > 0 && t.height > 0 && t.width <= kMaxSide && t.height <= kMaxSide;
     t.size = scaledSize(t.width, t.height, maxHeight);
   }
@@ -204,11 +207,13 @@ std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_
       // are read as without one.
       std::erase_if(unread, [](const Target* t) { return !t->unredirected; });
     }
+    findHidden(unread);
     for (const Batch& batch : redirectionBatches(unread)) {
-      redirect(batch, true);
-      std::this_thread::sleep_for(kRepaintTime);
+      std::vector<FrameRedirection::Frame> frames;
+      for (const Target* t : batch) frames.push_back(t->redirection);
+      FrameRedirection redirection(c, damageNotify_, frames);
+      redirection.awaitRepaints();
       read(batch);
-      redirect(batch, false);
     }
   }
   for (std::size_t i = 0; i < targets.size(); ++i) images[i] = std::move(targets[i].image);
@@ -238,17 +243,6 @@ std::vector<WindowCapture::Batch> WindowCapture::redirectionBatches(const Batch&
   return batches;
 }
 
-void WindowCapture::redirect(const Batch& batch, bool on) const {
-  xcb_connection_t* c = x_.get();
-  // Automatic redirection: the server keeps drawing the screen, and takes it back itself should this
-  // connection end mid-capture.
-  for (const Target* t : batch) {
-    discard(c, on ? xcb_composite_redirect_window_checked(c, t->frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC)
-                  : xcb_composite_unredirect_window_checked(c, t->frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC));
-  }
-  xcb_flush(c);
-}
-
 void WindowCapture::read(const Batch& batch) const {
   if (render_) {
     renderScaled(batch);
@@ -257,9 +251,11 @@ void WindowCapture::read(const Batch& batch) const {
   }
 }
 
-// Each window's top-level ancestor, one level of the tree for all windows at a time.
+// Each window's top-level ancestor, one level of the tree for all windows at a time; on the way, whether a
+// child of the window listens for exposures (Xt programs such as xterm draw in a child that fills it).
 void WindowCapture::locateFrames(std::vector<Target>& targets) const {
   xcb_connection_t* c = x_.get();
+  std::vector<std::pair<Target*, xcb_get_window_attributes_cookie_t>> children;
   for (Target& t : targets) t.frame = t.window;
   for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
     std::vector<std::pair<Target*, xcb_query_tree_cookie_t>> asked;
@@ -269,6 +265,11 @@ void WindowCapture::locateFrames(std::vector<Target>& targets) const {
     if (asked.empty()) break;
     for (auto& [t, cookie] : asked) {
       auto tree = reply(xcb_query_tree_reply(c, cookie, nullptr));
+      if (tree && depth == 0) {
+        const xcb_window_t* child = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+          children.emplace_back(t, xcb_get_window_attributes(c, child[i]));
+      }
       if (!tree) {
         t->ok = false;
       } else if (tree->parent == x_.root() || tree->parent == XCB_NONE) {
@@ -295,6 +296,53 @@ void WindowCapture::locateFrames(std::vector<Target>& targets) const {
     t.frameVisual = a->visual;
     t.x = offset->dst_x;
     t.y = offset->dst_y;
+  }
+  for (auto& [t, cookie] : children) {
+    auto a = reply(xcb_get_window_attributes_reply(c, cookie, nullptr));
+    if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && (a->all_event_masks & XCB_EVENT_MASK_EXPOSURE))
+      t->listens = true;
+  }
+}
+
+// Which frames, and which of their clients, lie partly under another window or off the screen, from the
+// root's children (bottom first): the outer rectangle of each one that shows.
+void WindowCapture::findHidden(const Batch& targets) const {
+  xcb_connection_t* c = x_.get();
+  struct Shown {
+    xcb_window_t window;
+    QRect outer;
+    QPoint inside;
+  };
+  std::vector<Shown> shown;
+  if (auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, x_.root()), nullptr))) {
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_get_geometry_cookie_t>> asked;
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+      asked.emplace_back(xcb_get_window_attributes(c, children[i]), xcb_get_geometry(c, children[i]));
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+      auto a = reply(xcb_get_window_attributes_reply(c, asked[i].first, nullptr));
+      auto g = reply(xcb_get_geometry_reply(c, asked[i].second, nullptr));
+      if (!a || !g || a->map_state != XCB_MAP_STATE_VIEWABLE || a->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
+        continue;
+      const int border = g->border_width;
+      shown.push_back({children[i], QRect(g->x, g->y, g->width + 2 * border, g->height + 2 * border),
+                       QPoint(g->x + border, g->y + border)});
+    }
+  }
+  const QRect screen(0, 0, x_.screen().width_in_pixels, x_.screen().height_in_pixels);
+  for (Target* t : targets) {
+    t->redirection = {t->frame, true, t->listens};
+    const auto self =
+        std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.window == t->frame; });
+    if (self == shown.end()) continue;
+    const auto hidden = [&](const QRect& area) {
+      return !screen.contains(area) || std::any_of(self + 1, shown.end(), [&](const Shown& above) {
+        return above.outer.intersects(area);
+      });
+    };
+    t->redirection.hidden = hidden(self->outer);
+    t->redirection.drawsAgain = t->listens && t->redirection.hidden &&
+                                hidden(QRect(self->inside + QPoint(t->x, t->y), QSize(t->width, t->height)));
   }
 }
 
@@ -326,18 +374,18 @@ void WindowCapture::renderScaled(const Batch& batch) const {
     }
     const xcb_render_picture_t from = xcb_generate_id(c);
     const std::uint32_t inferiors[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS};
-    discard(c, xcb_render_create_picture_checked(c, from, source, format, XCB_RENDER_CP_SUBWINDOW_MODE,
-                                                 inferiors));
+    discardErrors(c, xcb_render_create_picture_checked(c, from, source, format, XCB_RENDER_CP_SUBWINDOW_MODE,
+                                                       inferiors));
     const double sx = double(t.width) / t.size.width(), sy = double(t.height) / t.size.height();
     const xcb_render_transform_t transform{
         fixed(sx), 0, fixed(fromFrame ? t.x : 0), 0, fixed(sy), fixed(fromFrame ? t.y : 0), 0, 0, fixed(1)};
-    discard(c, xcb_render_set_picture_transform_checked(c, from, transform));
-    discard(c, xcb_render_set_picture_filter_checked(c, from, sizeof filter - 1, filter, 0, nullptr));
+    discardErrors(c, xcb_render_set_picture_transform_checked(c, from, transform));
+    discardErrors(c, xcb_render_set_picture_filter_checked(c, from, sizeof filter - 1, filter, 0, nullptr));
     const xcb_pixmap_t small = xcb_generate_id(c);
-    discard(c, xcb_create_pixmap_checked(c, 24, small, x_.root(), std::uint16_t(t.size.width()),
-                                         std::uint16_t(t.size.height())));
+    discardErrors(c, xcb_create_pixmap_checked(c, 24, small, x_.root(), std::uint16_t(t.size.width()),
+                                               std::uint16_t(t.size.height())));
     const xcb_render_picture_t to = xcb_generate_id(c);
-    discard(c, xcb_render_create_picture_checked(c, to, small, rgb24_, 0, nullptr));
+    discardErrors(c, xcb_render_create_picture_checked(c, to, small, rgb24_, 0, nullptr));
     const xcb_void_cookie_t composite =
         xcb_render_composite_checked(c, XCB_RENDER_PICT_OP_SRC, from, XCB_NONE, to, 0, 0, 0, 0, 0, 0,
                                      std::uint16_t(t.size.width()), std::uint16_t(t.size.height()));
@@ -345,16 +393,16 @@ void WindowCapture::renderScaled(const Batch& batch) const {
                        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, small, 0, 0, std::uint16_t(t.size.width()),
                                      std::uint16_t(t.size.height()), ~0u),
                        naming, composite});
-    discard(c, xcb_render_free_picture_checked(c, to));
-    discard(c, xcb_render_free_picture_checked(c, from));
-    discard(c, xcb_free_pixmap_checked(c, small));
-    if (named != XCB_NONE) discard(c, xcb_free_pixmap_checked(c, named));
+    discardErrors(c, xcb_render_free_picture_checked(c, to));
+    discardErrors(c, xcb_render_free_picture_checked(c, from));
+    discardErrors(c, xcb_free_pixmap_checked(c, small));
+    if (named != XCB_NONE) discardErrors(c, xcb_free_pixmap_checked(c, named));
   }
   for (Pending& p : pending) {
     auto image = reply(xcb_get_image_reply(c, p.image, nullptr));
-    p.target->unredirected = p.naming && failed(c, *p.naming);
+    p.target->unredirected = p.naming && requestFailed(c, *p.naming);
     // A copy that failed left the new pixmap as the server handed it out: memory other windows used.
-    if (failed(c, p.composite)) continue;
+    if (requestFailed(c, p.composite)) continue;
     if (image) p.target->image = toImage(std::move(image), p.target->size.width(), p.target->size.height());
   }
   xcb_flush(c);

@@ -23,12 +23,13 @@ struct PreviewBatch;
 // frame, which keeps the content of covered windows. Under a compositing manager (it owns the selection
 // _NET_WM_CM_S<screen>) every frame has such a pixmap already and is only named; a frame it has not
 // redirected (it takes the selection first) is read as without one. Without a compositor, each
-// capture redirects the frames it reads, a batch at a time, for just as long as their copies take, and
-// gives them back at once: a redirected window costs the X server a pixmap of its size, so none stays
-// redirected between captures. Without Composite the window is read directly (covered parts come back
-// black). With the Render extension each snapshot is scaled on the server before it is sent, and the
-// requests of every window are in flight together. Unmapped windows cannot be read; a window that
-// vanishes meanwhile, or whose copy fails on the server, gives none.
+// capture redirects the frames it reads, a batch at a time, for just as long as their clients take to
+// draw what was hidden and their copies take (FrameRedirection), and gives them back at once: a
+// redirected window costs the X server a pixmap of its size, so none stays redirected between captures.
+// Without Composite the window is read directly (covered parts come back black). With the Render extension
+// each snapshot is scaled on the server before it is sent, and the requests of every window are in flight
+// together. Unmapped windows cannot be read; a window that vanishes meanwhile, or whose copy fails on the
+// server, gives none.
 class WindowCapture {
  public:
   explicit WindowCapture(X11Connection& x);
@@ -52,7 +53,7 @@ class WindowCapture {
   static Batch everyTarget(std::vector<Target>& targets);
   // The frames of the windows in groups whose redirected pixmaps stay within a budget.
   static std::vector<Batch> redirectionBatches(const Batch& targets);
-  void redirect(const Batch& batch, bool on) const;
+  void findHidden(const Batch& targets) const;
   void read(const Batch& batch) const;
   void renderScaled(const Batch& batch) const;
   void readDirect(const Batch& batch) const;
@@ -63,6 +64,7 @@ class WindowCapture {
   X11Connection& x_;
   bool composite_ = false;
   bool render_ = false;
+  std::uint8_t damageNotify_ = 0;
   // Render's picture formats: of each visual, and the plain 24-bit one of the scaled copies.
   std::vector<std::pair<xcb_visualid_t, std::uint32_t>> visualFormats_;
   std::uint32_t rgb24_ = 0;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -28,6 +29,9 @@ struct Atoms {
       COMPOUND_TEXT, WM_CLIENT_LEADER, WM_PROTOCOLS, WM_DELETE_WINDOW, GTK_APPLICATION_ID, HALVERDINE_PANEL;
 };
 
+// The toolkit's own connection: null unless a QGuiApplication runs on the xcb platform.
+xcb_connection_t* qtConnection();
+
 // The screen that $DISPLAY names ("host:display.screen"); 0 when it names none.
 int displayScreenNumber();
 // That screen on a connection made to $DISPLAY (ours or the toolkit's); null when the server lacks it.
@@ -39,6 +43,17 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 template <class T>
 Reply<T> reply(T* raw) {
   return Reply<T>(raw, &std::free);
+}
+
+// A request whose only answer would be an error (a window that vanished meanwhile): checked, and the error
+// dropped, so that nothing piles up in the queue of a connection that reads no events.
+inline void discardErrors(xcb_connection_t* c, xcb_void_cookie_t cookie) {
+  xcb_discard_reply(c, cookie.sequence);
+}
+
+// Whether a checked request failed. Asked once a later request has been answered, it costs no round trip.
+inline bool requestFailed(xcb_connection_t* c, xcb_void_cookie_t cookie) {
+  return reply(xcb_request_check(c, cookie)) != nullptr;
 }
 
 // One window property, requested at once and read later, so that many reads share one round trip.

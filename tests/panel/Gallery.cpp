@@ -137,6 +137,42 @@ int main(int argc, char** argv) {
          }
          QTest::qWait(300);
        }},
+      {"full", 48,
+       [](SearchWindow&, fake::FakePlatform& fake) {
+         // Ten applications of ten windows each (one with a launcher badge), the first one's windows
+         // in the bubble with their previews, and a full grid.
+         auto& model = Models::shared().switcherModel;
+         std::vector<RunningApplicationPtr> applications;
+         std::vector<RunningWindow> windows;
+         QImage preview(200, 125, QImage::Format_ARGB32_Premultiplied);
+         preview.fill(QColor("#3C8D93"));
+         for (int i = 0; i < 100; ++i) {
+           const Pid pid = 20 + i / 10;
+           if (i % 10 == 0) {
+             auto a = std::make_shared<RunningApplication>();
+             a->app.processIdentifier = pid;
+             a->app.localizedName = "app " + std::to_string(pid);
+             a->lastLaunchDate = Date{} + std::chrono::seconds(100 - pid);
+             if (pid == 22) a->badge = "3";
+             applications.push_back(a);
+           }
+           RunningWindow w;
+           w.windowNumber = WindowNumber(i + 1);
+           w.owner = pid;
+           w.title = "Window " + std::to_string(i);
+           w.image = preview;
+           windows.push_back(w);
+         }
+         model.applications = applications;
+         model.windows = windows;
+         model.setActiveApplication(applications[0]);
+         model.setActiveWindow(windows[0]);
+         for (int i = 0; i < 20; ++i) {
+           fake.mainQueue.advance(Duration{10});
+           settle();
+         }
+         QTest::qWait(300);
+       }},
       {"toolbar", 9,
        [](SearchWindow& window, fake::FakePlatform& fake) {
          auto& model = Models::shared().switcherModel;

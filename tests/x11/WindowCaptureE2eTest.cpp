@@ -1,9 +1,16 @@
 // Window captures against a real X server and window manager: what they read, and what they leave behind
 // on the server.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <xcb/composite.h>
+#include <xcb/res.h>
 
 #include <QImage>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
 
 #include "platform/x11/WindowCapture.h"
 #include "tests/e2e/E2e.h"
@@ -14,6 +21,62 @@ namespace hv::x11 {
 namespace {
 
 using e2e::waitUntil;
+
+// A top-level window on a connection of its own that asks to hear of exposures and never draws (a client
+// that hangs): all it shows is its background, which the server paints. Placed where it asks to be.
+class SilentWindow {
+ public:
+  SilentWindow(std::uint32_t rgb, int x, int y) : c_(xcb_connect(nullptr, nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    const std::uint32_t values[] = {rgb, XCB_EVENT_MASK_EXPOSURE};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, std::int16_t(x), std::int16_t(y), 400,
+                      300, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    // WM_NORMAL_HINTS with a position the user gave: the window manager keeps it.
+    std::uint32_t hints[18] = {1 /* USPosition */, std::uint32_t(x), std::uint32_t(y)};
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, hints);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+  }
+  ~SilentWindow() {
+    stop_ = true;
+    if (vanishing_.joinable()) vanishing_.join();
+    xcb_disconnect(c_);
+  }
+
+  xcb_window_t window() const { return window_; }
+  // From now on, the next exposure makes the window go: it is destroyed instead of drawn. The exposures
+  // of its mapping, already sent, are dropped first.
+  void vanishWhenExposed() {
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) std::free(event);
+    vanishing_ = std::thread([this] {
+      bool exposed = false;
+      while (!exposed && !stop_ && !xcb_connection_has_error(c_)) {
+        pollfd socket{xcb_get_file_descriptor(c_), POLLIN, 0};
+        ::poll(&socket, 1, 50);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+          exposed = exposed || (event->response_type & 0x7F) == XCB_EXPOSE;
+          std::free(event);
+        }
+      }
+      if (!exposed) return;
+      xcb_destroy_window(c_, window_);
+      xcb_flush(c_);
+      vanished_ = true;
+    });
+  }
+  bool vanished() const { return vanished_; }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t window_ = XCB_NONE;
+  std::thread vanishing_;
+  std::atomic<bool> stop_ = false;
+  std::atomic<bool> vanished_ = false;
+};
 
 class WindowCaptureTest : public e2e::XTest {
  protected:
@@ -44,6 +107,15 @@ class WindowCaptureTest : public e2e::XTest {
     });
   }
 
+  // A silent window (of 0x3060A0) under a terminal.
+  void openCoveredSilentWindow() {
+    silent = std::make_unique<SilentWindow>(0x3060A0, 40, 40);
+    ASSERT_TRUE(waitUntil([&] { return client.viewable(silent->window()); }));
+    cover = x->startXterm("cover", "80x24+40+40");
+    ASSERT_TRUE(cover);
+    ASSERT_TRUE(waitUntil([&] { return x->activeWindow() == cover; }));
+  }
+
   // The direct child of the root that holds the window (the window manager's frame).
   xcb_window_t frameOf(xcb_window_t window) {
     xcb_connection_t* c = client.connection();
@@ -69,6 +141,27 @@ class WindowCaptureTest : public e2e::XTest {
     return !error;
   }
 
+  // What the capture's connection holds on the server (watches, pixmaps, pictures...) once it has handled
+  // everything that connection sent, by type.
+  std::map<std::string, std::uint32_t> heldByCapture() {
+    xcb_connection_t* own = connection->get();
+    std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+    xcb_connection_t* c = client.connection();
+    auto* resources = xcb_res_query_client_resources_reply(
+        c, xcb_res_query_client_resources(c, xcb_get_setup(own)->resource_id_base), nullptr);
+    std::map<std::string, std::uint32_t> held;
+    if (!resources) return {{"(no answer)", 1}};
+    for (auto it = xcb_res_query_client_resources_types_iterator(resources); it.rem; xcb_res_type_next(&it)) {
+      if (it.data->count == 0) continue;
+      auto* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, it.data->resource_type), nullptr);
+      held[name ? std::string(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name)) : "?"] =
+          it.data->count;
+      std::free(name);
+    }
+    std::free(resources);
+    return held;
+  }
+
   // The share of a picture's pixels of exactly that opaque colour, read as stored: a pixel whose alpha
   // byte is not 0xFF lets whatever is behind a translucent panel show through.
   static double shareOf(const QImage& image, QRgb rgb) {
@@ -84,6 +177,7 @@ class WindowCaptureTest : public e2e::XTest {
   std::unique_ptr<WindowCapture> capture;
   e2e::XClient client;
   unsigned long covered = 0, cover = 0;
+  std::unique_ptr<SilentWindow> silent;
 };
 
 TEST_F(WindowCaptureTest, WithoutACompositorACaptureReadsCoveredWindowsAndLeavesNothingRedirected) {
@@ -93,6 +187,32 @@ TEST_F(WindowCaptureTest, WithoutACompositorACaptureReadsCoveredWindowsAndLeaves
   EXPECT_TRUE(capturesCoveredContent());
   for (const unsigned long window : {covered, cover})
     EXPECT_FALSE(redirected(frameOf(window))) << "the server keeps no pixmap of a window between captures";
+}
+
+// Redirected, the silent window's hidden part is painted by the server and the client is told to draw it;
+// it never does, and the capture reads it once it has waited as long as it waits for anyone.
+TEST_F(WindowCaptureTest, ACoveredClientThatNeverDrawsGetsItsPreviewAndTheCaptureKeepsNothing) {
+  ASSERT_NO_FATAL_FAILURE(openCoveredSilentWindow());
+
+  const auto previews = capture->capture({silent->window(), xcb_window_t(cover)}, 100);
+  ASSERT_TRUE(previews[0] && previews[1]);
+  EXPECT_GT(shareOf(*previews[0], 0x3060A0), 0.9);
+  EXPECT_GT(litShare(*previews[1]), 0.5);
+  EXPECT_EQ(heldByCapture(), (std::map<std::string, std::uint32_t>{}));
+  EXPECT_FALSE(redirected(frameOf(silent->window())));
+}
+
+TEST_F(WindowCaptureTest, AWindowThatGoesWhileItsCaptureWaitsCostsNoOtherPreviewAndLeavesNothingHeld) {
+  ASSERT_NO_FATAL_FAILURE(openCoveredSilentWindow());
+  silent->vanishWhenExposed();
+
+  // The capture's redirection exposes the silent window, which then goes: before its read, or after.
+  const auto previews = capture->capture({silent->window(), xcb_window_t(cover)}, 100);
+  ASSERT_TRUE(waitUntil([&] { return silent->vanished(); }));
+  ASSERT_TRUE(previews[1]);
+  EXPECT_GT(litShare(*previews[1]), 0.5);
+  EXPECT_EQ(heldByCapture(), (std::map<std::string, std::uint32_t>{}));
+  EXPECT_FALSE(redirected(frameOf(xcb_window_t(cover))));
 }
 
 TEST_F(WindowCaptureTest, UnderACompositorTheFramesItRedirectedAreReadAndStayItsOwn) {
