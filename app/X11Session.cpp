@@ -47,6 +47,8 @@ int X11Session::run() {
 }
 
 void X11Session::didLaunch() {
+  // Its set-up waits until the hotkeys are held; a hotkey pressed meanwhile waits in the queue.
+  x11_.startModifierMonitor();
   // The icon of our own windows (the onboarding, the editor), read once the hotkeys are held: reading it
   // loads the SVG icon engine.
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/shell/halverdine.svg")));

@@ -5,6 +5,7 @@
 
 #include "app/X11Session.h"
 #include "platform/x11/SingleInstance.h"
+#include "platform/x11/X11Connection.h"
 
 int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
@@ -12,14 +13,15 @@ int main(int argc, char** argv) {
     std::cerr << "Halverdine needs an X11 session: DISPLAY is not set.\n";
     return 1;
   }
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication application(argc, argv);
   // Held until the program ends: a second copy would add a second tray item and find its keys taken.
-  const hv::x11::SingleInstance instance;
+  // Claimed on the toolkit's connection, before any key is grabbed.
+  const hv::x11::SingleInstance instance(hv::x11::qtConnection());
   if (instance.claim() == hv::x11::SingleInstance::Claim::AlreadyRunning) {
     std::cerr << "halverdine: Halverdine is already running on this display; this copy ends.\n";
     return 0;
   }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Halverdine"));
   QApplication::setDesktopFileName(QStringLiteral("halverdine"));
   QApplication::setApplicationVersion(QStringLiteral(HV_VERSION));

@@ -5,7 +5,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QTimer>
 
 #include "platform/x11/SessionBus.h"
 
@@ -38,28 +37,22 @@ DesktopAppearance::DesktopAppearance(std::unique_ptr<X11Connection> xsettingsCon
     : xsettings_(std::move(xsettingsConnection)) {
   xsettingsChanged_ = xsettings_.changed.connect([this] { update(); });
   update();
-  // Joining the session bus takes longer than the rest of the program's start: it waits for the event
-  // loop, so that the hotkeys are held first.
-  QTimer::singleShot(0, this, [this] { followPortal(); });
+  joinSessionBusLater(this, [this](QDBusConnection& bus) { followPortal(bus); });
 }
 
-void DesktopAppearance::followPortal() {
-  if (!sessionBusExists()) return;
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (bus.isConnected()) {
-    bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QDBusMessage)));
-    QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
-    read << kGroup << kKey;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-      call->deleteLater();
-      const QDBusPendingReply<QVariant> reply = *call;
-      if (reply.isError()) return;  // no portal: XSETTINGS decides
-      portal_ = preference(reply.value());
-      update();
-    });
-  }
+void DesktopAppearance::followPortal(QDBusConnection& bus) {
+  bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,
+              SLOT(onSettingChanged(QDBusMessage)));
+  QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+  read << kGroup << kKey;
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    const QDBusPendingReply<QVariant> reply = *call;
+    if (reply.isError()) return;  // no portal: XSETTINGS decides
+    portal_ = preference(reply.value());
+    update();
+  });
 }
 
 DesktopAppearance::~DesktopAppearance() = default;

@@ -9,6 +9,7 @@
 #include "platform/Appearance.h"
 #include "platform/x11/XSettings.h"
 
+class QDBusConnection;
 class QDBusMessage;
 
 namespace hv::x11 {
@@ -35,7 +36,7 @@ class DesktopAppearance : public QObject, public Appearance {
   void onSettingChanged(const QDBusMessage& message);
 
  private:
-  void followPortal();
+  void followPortal(QDBusConnection& bus);
   void update();
 
   XSettings xsettings_;

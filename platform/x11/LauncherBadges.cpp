@@ -14,11 +14,10 @@ constexpr qsizetype kMaxIdLength = 255;
 }  // namespace
 
 LauncherBadges::LauncherBadges() {
-  if (!sessionBusExists()) return;
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return;
-  bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-              QStringLiteral("Update"), this, SLOT(update(QString, QVariantMap)));
+  joinSessionBusLater(this, [this](QDBusConnection& bus) {
+    bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                QStringLiteral("Update"), this, SLOT(update(QString, QVariantMap)));
+  });
 }
 
 void LauncherBadges::update(const QString& appUri, const QVariantMap& properties) {

@@ -12,7 +12,8 @@ namespace hv::x11 {
 
 // The badges that applications publish for their launcher entries: the session bus signal
 // com.canonical.Unity.LauncherEntry "Update" (app_uri "application://<id>.desktop", properties with
-// "count" and "count-visible"). Kept per desktop-entry id. Without a session bus there are simply none.
+// "count" and "count-visible"). Kept per desktop-entry id. Without a session bus there are simply none;
+// the bus is joined once the event loop runs.
 class LauncherBadges : public QObject {
   Q_OBJECT
  public:

@@ -6,15 +6,17 @@
 
 namespace hv::x11 {
 
-SingleInstance::SingleInstance(const char* selectionName) {
-  connection_ = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(connection_)) return;
+SingleInstance::SingleInstance(xcb_connection_t* connection, const char* selectionName)
+    : connection_(connection) {
+  if (!connection_ || xcb_connection_has_error(connection_)) return;
   claim_ = tryClaim(selectionName);
 }
 
 SingleInstance::~SingleInstance() {
-  // Closing the connection destroys its window, and the server gives the selection up.
-  if (connection_) xcb_disconnect(connection_);
+  // The server gives the selection up with its owner window.
+  if (window_ == XCB_NONE) return;
+  xcb_destroy_window(connection_, window_);
+  xcb_flush(connection_);
 }
 
 SingleInstance::Claim SingleInstance::tryClaim(const char* selectionName) {
@@ -24,18 +26,18 @@ SingleInstance::Claim SingleInstance::tryClaim(const char* selectionName) {
       c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(selectionName)), selectionName),
       nullptr));
   if (!atom || !screen) return Claim::NoDisplay;
-  const xcb_window_t window = xcb_generate_id(c);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+  window_ = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
   xcb_grab_server(c);
   auto owner = reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
   const bool taken = owner && owner->owner != XCB_NONE;
   // No other client runs while the server is grabbed, so the current time cannot lose to a later claim.
-  if (!taken) xcb_set_selection_owner(c, window, atom->atom, XCB_CURRENT_TIME);
+  if (!taken) xcb_set_selection_owner(c, window_, atom->atom, XCB_CURRENT_TIME);
   xcb_ungrab_server(c);
   if (taken) return Claim::AlreadyRunning;
   auto confirmed = reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
-  return confirmed && confirmed->owner == window ? Claim::Ours : Claim::AlreadyRunning;
+  return confirmed && confirmed->owner == window_ ? Claim::Ours : Claim::AlreadyRunning;
 }
 
 }  // namespace hv::x11

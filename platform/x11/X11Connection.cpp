@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -103,6 +104,13 @@ std::optional<std::string> PropertyRequest::bytes(std::initializer_list<xcb_atom
   if (!accepted) return std::nullopt;
   if (typeFound) *typeFound = r->type;
   return std::string(static_cast<const char*>(xcb_get_property_value(r.get())), r->value_len);
+}
+
+xcb_connection_t* qtConnection() {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app || app->platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
 }
 
 int displayScreenNumber() {

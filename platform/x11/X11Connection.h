@@ -29,6 +29,9 @@ struct Atoms {
       COMPOUND_TEXT, WM_CLIENT_LEADER, WM_PROTOCOLS, WM_DELETE_WINDOW, GTK_APPLICATION_ID, HALVERDINE_PANEL;
 };
 
+// The toolkit's own connection: null unless a QGuiApplication runs on the xcb platform.
+xcb_connection_t* qtConnection();
+
 // The screen that $DISPLAY names ("host:display.screen"); 0 when it names none.
 int displayScreenNumber();
 // That screen on a connection made to $DISPLAY (ours or the toolkit's); null when the server lacks it.

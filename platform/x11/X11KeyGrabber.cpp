@@ -1,7 +1,6 @@
 #include "platform/x11/X11KeyGrabber.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,13 +15,6 @@ constexpr std::uint8_t kBadAccess = 10;
 // A release not followed at once by a press of the same time is a real one; the pair of an auto-repeat
 // arrives together, well within this.
 constexpr auto kReleaseDelay = std::chrono::milliseconds(15);
-
-xcb_connection_t* qtConnection() {
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!app || app->platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
 
 std::uint16_t lockVariant(int index, const ModifierMasks& masks) {
   return static_cast<std::uint16_t>(((index & 1) ? XCB_MOD_MASK_LOCK : 0) |

@@ -8,8 +8,8 @@
 
 namespace hv::x11 {
 
-X11ModifierMonitor::X11ModifierMonitor(std::unique_ptr<X11Connection> connection)
-    : x_(std::move(connection)) {
+void X11ModifierMonitor::start(std::unique_ptr<X11Connection> connection) {
+  x_ = std::move(connection);
   if (!x_) return;
   xcb_connection_t* c = x_->get();
   symbols_ = xcb_key_symbols_alloc(c);
@@ -36,6 +36,8 @@ X11ModifierMonitor::X11ModifierMonitor(std::unique_ptr<X11Connection> connection
   } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
               XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
   xcb_input_xi_select_events(c, x_->root(), 1, &selection.head);
+  // Read after the selection: a key that moves later is told by its event. A modifier held since
+  // before (a hotkey pressed while the program started) counts as held, so its release ends the switch.
   flags_ = currentFlags();
 }
 

@@ -14,7 +14,8 @@
 
 namespace hv::x11 {
 
-// Modifier changes from XInput2 raw key events on the root window. They come on a connection of their
+// Modifier changes from XInput2 raw key events on the root window, followed from start(): the program
+// starts it once its hotkeys are held, before its event loop runs. They come on a connection of their
 // own: the server sends no raw events to the client that holds a key grab, and the key grabs live on
 // Qt's connection. Raw events reach us whichever program has the keyboard, so they are reported as
 // global changes, except while our switcher has taken the whole keyboard (setKeyboardGrabbed): then the
@@ -29,9 +30,15 @@ namespace hv::x11 {
 // another program takes before us can be told apart from one never pressed.
 class X11ModifierMonitor : public ModifierMonitor {
  public:
-  // Null connection: no display; the monitor then reports nothing and no modifier is ever held.
-  explicit X11ModifierMonitor(std::unique_ptr<X11Connection> connection);
+  // Until start(), and with a null connection (no display), nothing is reported and no modifier is held.
+  X11ModifierMonitor() = default;
   ~X11ModifierMonitor() override;
+  X11ModifierMonitor(const X11ModifierMonitor&) = delete;
+  X11ModifierMonitor& operator=(const X11ModifierMonitor&) = delete;
+
+  // Follows the keyboard on `connection`, from the modifiers held now (read from the server, never
+  // assumed up). Called once.
+  void start(std::unique_ptr<X11Connection> connection);
 
   // Asks the server which keys are down now, so a missed release never leaves a modifier "held".
   ModifierFlags currentFlags() const override;

@@ -38,7 +38,6 @@ X11Platform::X11Platform(PanelFactory& panels)
                                   : nullptr),
       capture_(captureConnection_ ? std::make_unique<WindowCapture>(*captureConnection_) : nullptr),
       workspace_(desktop_.get(), entries_, ::getpid()),
-      modifiers_(std::make_unique<X11ModifierMonitor>(desktopConnection_ ? X11Connection::open() : nullptr)),
       windowServer_(desktop_.get(), capture_.get(), entries_),
       accessibility_(desktop_.get(), capture_.get(), badges_),
       launchAtLogin_(QCoreApplication::applicationFilePath(), XdgLaunchAtLogin::defaultEntryPath()),
@@ -47,28 +46,36 @@ X11Platform::X11Platform(PanelFactory& panels)
                  IconTheme::standardPixmapFolders()),
       icons_(desktop_.get(), workerConnection_.get(), iconTheme_),
       appearance_(std::make_unique<DesktopAppearance>(desktopConnection_ ? X11Connection::open() : nullptr)),
-      platform_{mainQueue_, background_, defaults_,   application_,  analytics_,     workspace_,    screens_,
-                panels,     keys_,       *modifiers_, windowServer_, accessibility_, launchAtLogin_} {
+      platform_{mainQueue_, background_, defaults_,  application_,  analytics_,     workspace_,    screens_,
+                panels,     keys_,       modifiers_, windowServer_, accessibility_, launchAtLogin_} {
   subscriptions_.push_back(
-      keys_.keyboardGrabChanged.connect([this](bool grabbed) { modifiers_->setKeyboardGrabbed(grabbed); }));
+      keys_.keyboardGrabChanged.connect([this](bool grabbed) { modifiers_.setKeyboardGrabbed(grabbed); }));
   // Requests made for the user carry the time of the key that asked for them.
   if (desktop_) desktop_->setUserTime([this] { return keys_.lastEventTime(); });
-  modifiers_->setSequencer([this](std::function<void()> then) { keys_.afterQueuedEvents(std::move(then)); });
+  modifiers_.setSequencer([this](std::function<void()> then) { keys_.afterQueuedEvents(std::move(then)); });
   subscriptions_.push_back(keys_.grabbedFlags.connect(
-      [this](ModifierFlags flags, xcb_timestamp_t time) { modifiers_->noteGrabbedFlags(flags, time); }));
+      [this](ModifierFlags flags, xcb_timestamp_t time) { modifiers_.noteGrabbedFlags(flags, time); }));
   subscriptions_.push_back(
-      modifiers_->rawKeyPressed.connect([this](xcb_keycode_t key, ModifierFlags held, xcb_timestamp_t time) {
+      modifiers_.rawKeyPressed.connect([this](xcb_keycode_t key, ModifierFlags held, xcb_timestamp_t time) {
         keys_.checkDelivered(key, held, time);
       }));
-  // Every connection notices the end of the server; it is reported once.
-  const auto lost = [this] {
-    if (!std::exchange(lost_, true)) connectionLost.send();
-  };
-  if (desktopConnection_) subscriptions_.push_back(desktopConnection_->lost.connect(lost));
-  if (auto* monitor = modifiers_->connection()) subscriptions_.push_back(monitor->lost.connect(lost));
+  if (desktopConnection_) followLoss(*desktopConnection_);
   Compositor::install(&compositor_);
   DesktopIcons::install(&icons_);
   Appearance::install(appearance_.get());
+}
+
+void X11Platform::startModifierMonitor() {
+  if (!desktopConnection_) return;
+  modifiers_.start(X11Connection::open());
+  if (auto* monitor = modifiers_.connection()) followLoss(*monitor);
+}
+
+// Every connection notices the end of the server; it is reported once.
+void X11Platform::followLoss(X11Connection& connection) {
+  subscriptions_.push_back(connection.lost.connect([this] {
+    if (!std::exchange(lost_, true)) connectionLost.send();
+  }));
 }
 
 X11Platform::~X11Platform() {

@@ -42,15 +42,20 @@ class X11Platform {
   X11Platform& operator=(const X11Platform&) = delete;
 
   Platform& platform() { return platform_; }
+  // The modifier monitor's set-up waits for this: the program calls it once its hotkeys are held,
+  // before its event loop runs, so that a hotkey pressed meanwhile still meets a live monitor.
+  void startModifierMonitor();
   bool hasDisplay() const { return desktopConnection_ != nullptr; }
 
   X11KeyGrabber& keyGrabber() { return keys_; }
-  X11ModifierMonitor& modifierMonitor() { return *modifiers_; }
+  X11ModifierMonitor& modifierMonitor() { return modifiers_; }
   X11WindowServer& windowServer() { return windowServer_; }
 
   Signal<> connectionLost;
 
  private:
+  void followLoss(X11Connection& connection);
+
   std::unique_ptr<X11Connection> desktopConnection_;
   std::unique_ptr<X11Connection> workerConnection_;
   // Window images only: no other read ever waits behind one.
@@ -67,7 +72,7 @@ class X11Platform {
   X11Workspace workspace_;
   X11Screens screens_;
   X11KeyGrabber keys_;
-  std::unique_ptr<X11ModifierMonitor> modifiers_;
+  X11ModifierMonitor modifiers_;
   X11WindowServer windowServer_;
   X11Accessibility accessibility_;
   XdgLaunchAtLogin launchAtLogin_;

@@ -56,6 +56,37 @@ TEST_F(ProgramTest, HoldingSuperShowsAPanelOnEachScreenAndTheReleaseSwitches) {
   x->run({"xrandr", "--delmonitor", "RIGHT"});
 }
 
+// Super+Tab pressed while the program is still starting, Super held: the press that its grab takes
+// waits until the start is over, and the switch it begins lasts until Super is let go, though Super went
+// down before anything of the program watched the modifiers.
+TEST_F(ProgramTest, ASuperTabPressedAsTheProgramStartsLastsUntilSuperIsLetGo) {
+  const auto alpha = x->startXterm("alpha");
+  const auto beta = x->startXterm("beta", "80x24+500+300");
+  ASSERT_TRUE(alpha && beta);
+  ASSERT_TRUE(activate(beta));
+  client->clear();
+  const pid_t pid = x->spawn({HV_PROGRAM});
+  ASSERT_TRUE(client->fakeKey(kSuper, true));
+  // Tab after Tab, each a round trip apart, until a grab takes one (until then they go to beta).
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        client->fakeKey(kTab, true);
+        client->fakeKey(kTab, false);
+        client->activeWindow();
+        client->poll();
+        return client->keyboardGrabs() > 0;
+      },
+      15s))
+      << errors(pid);
+  ASSERT_TRUE(waitUntil([&] { return !shownPanels().empty(); })) << errors(pid);
+  // The switch waits for the release, as with a press long after the start.
+  EXPECT_TRUE(staysActive(beta));
+  EXPECT_FALSE(shownPanels().empty());
+  client->fakeKey(kSuper, false);
+  EXPECT_TRUE(becomesActive(alpha));
+  EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
+}
+
 // Three windows of one process; then three of one X client that says nothing of its process and gives
 // each window a class of its own (as Tk does): one application too, by the server's word.
 TEST_F(ProgramTest, AltTabCyclesTheWindowsOfTheActiveApplicationOnly) {
@@ -179,7 +210,6 @@ TEST_F(ProgramTest, ASwitchWhoseKeyboardAnotherProgramHoldsEndsAtOnceAndSaysSo) 
   ASSERT_TRUE(alpha && beta);
   ASSERT_TRUE(activate(beta));
   const pid_t pid = start();
-  constexpr std::uint32_t kSuper = 0xffeb;
   // Super+Tab reaches the program, and before it can take the whole keyboard another program has (as a
   // menu opened that instant would). With the server held, the program's own requests wait meanwhile.
   xcb_connection_t* c = client->connection();

@@ -23,6 +23,7 @@ using namespace std::chrono_literals;
 
 inline constexpr const char* kPanelTitle = "Halverdine switcher";
 inline constexpr std::uint32_t kTab = 0xff09;
+inline constexpr std::uint32_t kSuper = 0xffeb;  // Super_L
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
