@@ -214,12 +214,9 @@ void BookmarkCard::paintEvent(QPaintEvent*) {
   const hv::Color titleColor = kit::withOpacity(
       scheme == kit::ColorScheme::Light ? kit::Color::Gray::gray28() : kit::Color::Gray::grayF6(), 0.7);
   painter.setPen(kit::toQColor(titleColor));
-  // Measured again only when the name changes.
-  if (shownName_.isNull() || shownNameOf_ != bookmark_->displayName) {
-    shownNameOf_ = bookmark_->displayName;
-    shownName_ = metrics.elidedText(QString::fromStdString(shownNameOf_), Qt::ElideRight, kTitleWidth);
-  }
-  painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, shownName_);
+  const QString name = QString::fromStdString(bookmark_->displayName);
+  painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                   kit::elidedText(font, name, Qt::ElideRight, kTitleWidth));
 }
 
 void BookmarkCard::paintTile(QPainter& painter, const QRectF& area) const {

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <string>
-
 #include "model/Bookmark.h"
 #include "platform/MainQueue.h"
 
@@ -69,9 +67,6 @@ class BookmarkCard : public QWidget {
   void paintTile(QPainter& painter, const QRectF& area) const;
 
   BookmarkPtr bookmark_;
-  // The name as drawn (cut to the title's width) and the name it was made from.
-  QString shownName_;
-  std::string shownNameOf_;
   bool active_ = false;
   bool disableHover_ = false;
   bool enableToolbar_ = true;
