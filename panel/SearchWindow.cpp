@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QTimer>
 
 #include "panel/ScreenEnvironment.h"
 #include "panel/SwitcherView.h"
@@ -108,6 +109,20 @@ void SearchWindow::orderOut() {
   hide();
   firstFrameDue_ = false;
   prepareDrawing();
+  if (!drawnOnce_) warmUp();
+}
+
+// The first frame after start would otherwise also fill what the views draw from for the first time (the
+// font's glyphs, icons at their size, shapes and shadows): milliseconds on the way to the first showing.
+// Once built and ordered out, the panel is drawn once off screen, a moment later and never while a switch
+// is open; a panel drawn meanwhile needs none.
+void SearchWindow::warmUp() {
+  QTimer::singleShot(kWarmUpDelay, this, [this] {
+    if (closed_ || isVisible() || drawnOnce_ || root_->viewModel().visible()) return;
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    render(&image);
+  });
 }
 
 // A panel's first frame would otherwise make its drawing buffer (the window's size, shared with the
@@ -175,6 +190,7 @@ void SearchWindow::keyPressEvent(QKeyEvent* event) {
 
 // The window is drawn first, then what it holds, and the whole is sent to the server after.
 void SearchWindow::paintEvent(QPaintEvent*) {
+  drawnOnce_ = true;
   if (!firstFrameDue_) return;
   firstFrameDue_ = false;
   reportFrameShown();

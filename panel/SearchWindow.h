@@ -58,9 +58,14 @@ class SearchWindow : public QWidget, public PanelWindow {
  private:
   void updateShape();
   void prepareDrawing();
+  void warmUp();
   void reportFrameShown();
   void watchPointer();
   bool holdsPointer() const;
+
+  // From the panel's build to its drawing off screen: the start's own work and a press made at once
+  // come first.
+  static constexpr std::chrono::milliseconds kWarmUpDelay{500};
 
   Screen screen_;
   SwitcherView* root_;
@@ -71,6 +76,8 @@ class SearchWindow : public QWidget, public PanelWindow {
   bool closed_ = false;
   // Ordered front from hidden, and not drawn since.
   bool firstFrameDue_ = false;
+  // Drawn once, on screen or off it.
+  bool drawnOnce_ = false;
 };
 
 // Makes a SearchWindow for a screen.
