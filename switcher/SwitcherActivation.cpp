@@ -50,7 +50,7 @@ void SwitcherCore::showPanels(const std::function<void()>& completion) {
   SwitcherCore& core = shared();
   MainQueue& queue = platform().mainQueue;
   const Duration spent = core.showingPressedAt_
-                             ? std::chrono::duration_cast<Duration>(queue.now() - *core.showingPressedAt_)
+                             ? std::chrono::round<Duration>(queue.now() - *core.showingPressedAt_)
                              : Duration(0);
   core.showingPressedAt_.reset();
   const auto after = [spent](Duration delay) { return std::max(Duration(0), delay - spent); };
