@@ -4,7 +4,10 @@
 //   BM_BuildTwoPanels/<windows>   two screens (1440x900 and 1920x1080), 48 bookmarks of every kind,
 //                                 <windows> windows in applications of ten windows each, the first
 //                                 application selected: each panel window made, laid out, shown and
-//                                 drawn once
+//                                 drawn once, without a compositor (the panels opaque, cut to what they
+//                                 draw)
+//   BM_BuildTwoPanelsUnderACompositor/<windows>   the same under a compositor that blurs nothing: the
+//                                 panels translucent over the whole screen, with the card's shadow
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -76,8 +79,9 @@ void fill(SwitcherModel& model, int windows) {
   model.activeApp = applications.front();
 }
 
-void BM_BuildTwoPanels(benchmark::State& state) {
+void buildTwoPanels(benchmark::State& state, bool compositing) {
   fake::FakePlatform platform;
+  platform.compositor.running = compositing;
   Models::resetShared();
   SwitcherModel& model = Models::shared().switcherModel;
   model.bookmarks = bookmarks();
@@ -102,7 +106,16 @@ void BM_BuildTwoPanels(benchmark::State& state) {
   Models::resetShared();
 }
 
+void BM_BuildTwoPanels(benchmark::State& state) {
+  buildTwoPanels(state, false);
+}
+
+void BM_BuildTwoPanelsUnderACompositor(benchmark::State& state) {
+  buildTwoPanels(state, true);
+}
+
 BENCHMARK(BM_BuildTwoPanels)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTwoPanelsUnderACompositor)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,9 +7,10 @@
 //   BM_PressToPanelMapped   Super+Tab pressed, to the first panel mapped (MapNotify on the root)
 //   BM_PressToContentOnEveryScreen/100
 //                           Super+Tab pressed with 100 windows open, to the applications' icons drawn
-//                           on each of two monitors (the screen's pixels, sampled until the icon colour
-//                           of the sample windows shows on both; an untimed first showing finds where
-//                           the icons lie, and the timed ones read only there)
+//                           on each of two monitors (the screen's pixels, read each time the server
+//                           reports a change of the screen's contents, until the icon colour of the sample
+//                           windows shows on both; an untimed first showing finds where the icons lie, and
+//                           the timed ones read only there)
 //   BM_FirstPressToContentOnEveryScreen/100
 //                           the same for the first showing after the program started
 //   BM_ReleaseToActivation  Super let go, to the chosen window active (PropertyNotify of
@@ -27,7 +28,9 @@
 // folder, never in the user's. HV_BENCH_PROGRAM names another build of the program to measure (an older
 // one, for figures before and after a change).
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 
 #include <algorithm>
 #include <csignal>
@@ -112,6 +115,55 @@ bool handlesSigterm(pid_t pid) {
   return false;
 }
 
+// Changes of what the screen shows, reported by the server on a connection of their own. The screen is
+// read only after a change: a reader that asked for the pixels again and again would keep the
+// one-threaded server from the program's own requests, and time itself rather than the program.
+class ScreenChanges {
+ public:
+  bool start() {
+    c_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c_)) return false;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c_, &xcb_damage_id);
+    if (!extension || !extension->present) return false;
+    notify_ = extension->first_event + XCB_DAMAGE_NOTIFY;
+    std::free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    damage_ = xcb_generate_id(c_);
+    // One report until the damage is taken away again (non-empty): a burst of drawing is one wake-up.
+    xcb_damage_create(c_, damage_, root, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    xcb_flush(c_);
+    return true;
+  }
+  ~ScreenChanges() {
+    if (c_) xcb_disconnect(c_);
+  }
+
+  // Waits until the screen changed since the last call (or until `end`), then takes the change away.
+  bool wait(Clock::time_point end) {
+    while (true) {
+      bool changed = false;
+      while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+        changed = changed || (event->response_type & 0x7f) == notify_;
+        std::free(event);
+      }
+      if (changed) {
+        xcb_damage_subtract(c_, damage_, XCB_NONE, XCB_NONE);
+        xcb_flush(c_);
+        return true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+      ::poll(&p, 1, int(left.count()));
+    }
+  }
+
+ private:
+  xcb_connection_t* c_ = nullptr;
+  xcb_damage_damage_t damage_ = 0;
+  std::uint8_t notify_ = 0;
+};
+
 // The server, a watching client with XTEST, and the program with its windows.
 class Desktop {
  public:
@@ -133,6 +185,7 @@ class Desktop {
     x_ = std::make_unique<e2e::XClient>();
     if (!x_->connected()) return false;
     x_->watch();
+    if (!screenChanges_.start()) return false;
     // XTEST and the three keys are there (the server drops the release of a key that is up).
     return x_->fakeKey(kSuper, false) && x_->fakeKey(kAlt, false) && x_->fakeKey(kTab, false);
   }
@@ -230,6 +283,7 @@ class Desktop {
   // switch is made.
   std::optional<double> pressToContent() {
     x_->clear();
+    screenChanges_.wait(Clock::now());  // what changed before the press
     const auto from = Clock::now();
     key(kSuper, true);
     key(kTab, true);
@@ -247,8 +301,8 @@ class Desktop {
       return std::all_of(drawn.begin(), drawn.end(), [](const auto& at) { return at.has_value(); });
     };
     const auto end = Clock::now() + 5s;
-    while (!allDrawn() && Clock::now() < end) x_->poll();
-    const bool complete = allDrawn();
+    bool complete = false;
+    while (!complete && screenChanges_.wait(end)) complete = allDrawn();
     if (complete) learnIconAreas();
     if (!release() || !complete) return std::nullopt;
     return std::chrono::duration<double>(**std::max_element(drawn.begin(), drawn.end()) - from).count();
@@ -385,6 +439,7 @@ class Desktop {
 
   std::unique_ptr<e2e::XvfbSession> session_;
   std::unique_ptr<e2e::XClient> x_;
+  ScreenChanges screenChanges_;
   std::vector<e2e::XClient::Rect> monitors_;
   std::vector<std::optional<e2e::XClient::Rect>> iconAreas_;
   pid_t program_ = -1;

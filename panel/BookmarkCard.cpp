@@ -15,6 +15,7 @@
 #include "switcher/SwitcherCore.h"
 #include "uikit/HexColor.h"
 #include "uikit/Images.h"
+#include "uikit/Layers.h"
 #include "uikit/Palette.h"
 #include "uikit/Shapes.h"
 #include "uikit/TextStyle.h"
@@ -199,8 +200,8 @@ void BookmarkCard::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const kit::ColorScheme scheme = kit::environmentColorScheme(this);
   if (active_ && !disableHover_) {
-    painter.fillPath(kit::continuousRoundedRect(QRectF(rect()), 26),
-                     kit::toQColor(panelcolors::activeFill(scheme)));
+    kit::fillPathLayer(painter, kit::continuousRoundedRect(QRectF(rect()), 26),
+                       kit::toQColor(panelcolors::activeFill(scheme)));
   }
   const QRectF tile((kWidth - kTile) / 2, kTopPadding, kTile, kTile);
   paintTile(painter, tile);
@@ -215,7 +216,7 @@ void BookmarkCard::paintEvent(QPaintEvent*) {
   painter.setPen(kit::toQColor(titleColor));
   const QString name = QString::fromStdString(bookmark_->displayName);
   painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                   metrics.elidedText(name, Qt::ElideRight, kTitleWidth));
+                   kit::elidedText(font, name, Qt::ElideRight, kTitleWidth));
 }
 
 void BookmarkCard::paintTile(QPainter& painter, const QRectF& area) const {
@@ -240,7 +241,8 @@ void BookmarkCard::paintTile(QPainter& painter, const QRectF& area) const {
     }
     case BookmarkType::LinkType: {
       const QRectF square(area.center() - QPointF(38, 38), QSizeF(76, 76));
-      if (b.color) painter.fillPath(kit::continuousRoundedRect(square, 17), kit::toQColor(*b.color));
+      if (b.color)
+        kit::fillPathLayer(painter, kit::continuousRoundedRect(square, 17), kit::toQColor(*b.color));
       if (!symbol.isEmpty()) {
         painter.setFont(symbolFont(true));
         painter.setPen(Qt::white);

@@ -86,7 +86,6 @@ void SearchWindow::orderFrontRegardless() {
   const bool shown = isVisible();
   show();
   raise();
-  watchPointer();
   if (shown) {
     reportFrameShown();
   } else {
@@ -181,11 +180,14 @@ void SearchWindow::paintEvent(QPaintEvent*) {
   reportFrameShown();
 }
 
-// On the next turn of the event loop: after the frame under way has gone to the server.
+// On the next turn of the event loop: after the frame under way has gone to the server. The pointer is
+// held only from then on: the grab waits for the server's answer, which would otherwise stand between the
+// press and the first frame.
 void SearchWindow::reportFrameShown() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        watchPointer();
         if (frameShown && !closed_) frameShown();
       },
       Qt::QueuedConnection);

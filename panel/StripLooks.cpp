@@ -1,6 +1,5 @@
 #include "panel/StripLooks.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include "uikit/HexColor.h"
@@ -35,7 +34,7 @@ QPixmap templateImage(const QString& name, QSizeF size, const QColor& color, qre
 void drawLine(QPainter& painter, const QRectF& rect, const QString& text) {
   const QFont font = kit::kitFont(kit::TextStyle::contentS());
   painter.setFont(font);
-  const QString line = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width(), Qt::TextSingleLine);
+  const QString line = kit::elidedText(font, text, Qt::ElideRight, rect.width(), Qt::TextSingleLine);
   painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, line);
 }
 

@@ -30,6 +30,11 @@ constexpr double kIdle = 0.7;
 constexpr double kStripExtent = WindowsPanelView::kTopPadding + WindowCard::kHeight +
                                 WindowsPanelView::kBottomPadding + WindowsPanelView::kLift;
 
+// The side of the squares at the card's corners that hold the rounding of a corner reaching `reach`.
+int cornerSide(qreal reach) {
+  return static_cast<int>(std::ceil(reach)) + 1;
+}
+
 // The card: the material behind the window and the fill laid on it, in the card's outline. Inside the
 // rounded corners the two are one colour, written once; the corners are drawn as the two fills. Without
 // a compositor nothing lies under the card, and the corners come from kept layers.
@@ -54,7 +59,7 @@ class CardBackground : public EffectView {
     };
     QPainter painter(this);
     const qreal reach = kit::continuousCornerReach(QRectF(rect()), SwitcherPanelView::kCornerRadius);
-    const int corner = static_cast<int>(std::ceil(reach)) + 1;
+    const int corner = cornerSide(reach);
     const std::optional<QColor> flat = kit::flattenedFill(fill, material);
     if (!flat || 2 * corner > width() || 2 * corner > height()) {
       bothFills(painter);
@@ -121,6 +126,11 @@ SwitcherPanelView::SwitcherPanelView(QWidget* parent)
 
 QPainterPath SwitcherPanelView::cardShape() const {
   return kit::continuousRoundedRect(QRectF(rect()), kCornerRadius);
+}
+
+QRect SwitcherPanelView::coveredArea() const {
+  const int corner = cornerSide(kit::continuousCornerReach(QRectF(rect()), kCornerRadius));
+  return rect().adjusted(corner, corner, -corner, -corner);
 }
 
 void SwitcherPanelView::setOpaque(bool opaque) {

@@ -63,6 +63,9 @@ class SwitcherPanelView : public QWidget {
   int contentBottom() const;
   // The card's outline in the view's coordinates.
   QPainterPath cardShape() const;
+  // The middle of the card, clear of its rounded corners, where its material replaces whatever lies
+  // beneath (the view's coordinates).
+  QRect coveredArea() const;
   // Whether the card is drawn opaque (no compositor shows the desktop through it).
   void setOpaque(bool opaque);
 

@@ -8,6 +8,7 @@
 
 #include "model/Models.h"
 #include "panel/BookmarksCountSettings.h"
+#include "panel/PanelShadow.h"
 #include "panel/ScreenEnvironment.h"
 #include "panel/SwitcherPanelView.h"
 #include "panel/WindowsPanelView.h"
@@ -141,17 +142,9 @@ void SwitcherView::resizeEvent(QResizeEvent*) {
 
 void SwitcherView::paintEvent(QPaintEvent*) {
   if (!compositing_) return;
-  // The panel's soft shadow: black at 0.04, 30 wide, 4 down.
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  const QRectF card = QRectF(panel_->geometry()).translated(0, 4);
-  constexpr int kSteps = 10;
-  for (int i = kSteps; i > 0; --i) {
-    const qreal spread = 30.0 * i / kSteps;
-    painter.setBrush(QColor(0, 0, 0, std::max(1, static_cast<int>(255 * 0.04 / kSteps))));
-    painter.drawRoundedRect(card.adjusted(-spread, -spread, spread, spread), 26 + spread, 26 + spread);
-  }
+  const QRect covered = panel_->isVisible() ? panel_->coveredArea().translated(panel_->pos()) : QRect();
+  PanelShadow::draw(painter, panel_->geometry(), covered);
 }
 
 void SwitcherView::updateState() {

@@ -1,7 +1,6 @@
 #include "panel/WindowCard.h"
 
 #include <QEnterEvent>
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -91,8 +90,8 @@ void WindowCard::setWindow(const RunningWindow& window, bool active, bool disabl
   if (titleChanged) {
     const QFont font = kit::kitFont(kit::TextStyle::contentS());
     const QString title = QString::fromStdString(window.title).left(kLongestShownTitle);
-    titleWidth_ = QFontMetricsF(font).horizontalAdvance(title);
-    shownTitle_ = QFontMetricsF(font).elidedText(title, Qt::ElideRight, kTitleWidth, Qt::TextSingleLine);
+    titleWidth_ = kit::horizontalAdvance(font, title);
+    shownTitle_ = kit::elidedText(font, title, Qt::ElideRight, kTitleWidth, Qt::TextSingleLine);
   }
   info_->setVisible(disabled);
   if (!disabled) delete popover_.data();

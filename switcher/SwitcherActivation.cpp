@@ -44,14 +44,21 @@ bool opensWhenChosenBy(SetBookmarkType how) {
 
 }  // namespace
 
+// The delays count from the press that opens the switch, so that its handling (the lists read, the
+// applications reloaded) overlaps the wait for the first pass rather than adding to it.
 void SwitcherCore::showPanels(const std::function<void()>& completion) {
   SwitcherCore& core = shared();
   MainQueue& queue = platform().mainQueue;
+  const Duration spent = core.showingPressedAt_
+                             ? std::chrono::round<Duration>(queue.now() - *core.showingPressedAt_)
+                             : Duration(0);
+  core.showingPressedAt_.reset();
+  const auto after = [spent](Duration delay) { return std::max(Duration(0), delay - spent); };
   model().visible = true;
   cancelAll({core.openWork, core.openSecondWork, core.canHoverWork});
-  core.openWork = queue.asyncAfter(kFirstShowPass, [] { presentPanels(); });
-  core.openSecondWork = queue.asyncAfter(kSecondShowPass, [] { presentPanels(); });
-  core.canHoverWork = queue.asyncAfter(kHoverDelay, [] { model().canHover = true; });
+  core.openWork = queue.asyncAfter(after(kFirstShowPass), [] { presentPanels(); });
+  core.openSecondWork = queue.asyncAfter(after(kSecondShowPass), [] { presentPanels(); });
+  core.canHoverWork = queue.asyncAfter(after(kHoverDelay), [] { model().canHover = true; });
   hotkeys().enable(kNextBookmark);
   completion();
 }

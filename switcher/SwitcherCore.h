@@ -267,6 +267,8 @@ class SwitcherCore {
   WorkItemPtr modifierPoll_;
   // The modifier held down for the open switch; 0 at rest.
   ModifierFlags switchModifier_ = 0;
+  // When the press that opens the switch began to be handled: its show passes count from there.
+  std::optional<TimePoint> showingPressedAt_;
   ApplicationScope getWindowsAXUIScope_;
   // Counts the window lists stored in the model; a capture of an older list only lends its previews.
   std::uint64_t windowListGeneration_ = 0;

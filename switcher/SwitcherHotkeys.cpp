@@ -106,6 +106,7 @@ void SwitcherCore::onNextWindow() {
 // are scheduled; the move then runs at once, before any panel is on screen.
 void SwitcherCore::onHotkeyDown(const char* name, const std::function<void()>& move) {
   if (!shared().activate) return;
+  const TimePoint pressedAt = platform().mainQueue.now();
   if (dockOverlayShown()) {
     // The switcher stays out of the way, completely: no panel left on screen, no repeat, no live
     // bookmark hotkey.
@@ -116,6 +117,7 @@ void SwitcherCore::onHotkeyDown(const char* name, const std::function<void()>& m
     move();
     return;
   }
+  shared().showingPressedAt_ = pressedAt;
   shared().switchModifier_ = switchModifierOf(hotkeys().shortcut(name).value_or(Shortcut{}));
   refreshWindowListOnceShown();
   // From what the desktop knows now, so that a window opened just before the press can be activated at

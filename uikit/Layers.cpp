@@ -88,16 +88,19 @@ std::optional<QColor> flattenedFill(const QColor& over, const QColor& under) {
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.fillRect(row.rect(), over);
   painter.end();
-  const QRgb pixel = reinterpret_cast<const QRgb*>(row.constScanLine(0))[row.width() / 2];
-  // A colour of sixteen bits a channel that premultiplies back to the pixel.
-  const int alpha = qAlpha(pixel);
-  const auto channel = [alpha](int premultiplied) {
-    return static_cast<quint16>(alpha == 0 ? 0 : std::lround(premultiplied * 65535.0 / alpha));
+  return colorOfPixel(reinterpret_cast<const QRgb*>(row.constScanLine(0))[row.width() / 2]);
+}
+
+std::optional<QColor> colorOfPixel(QRgb premultiplied) {
+  // Sixteen bits a channel, premultiplied back to eight.
+  const int alpha = qAlpha(premultiplied);
+  const auto channel = [alpha](int value) {
+    return static_cast<quint16>(alpha == 0 ? 0 : std::lround(value * 65535.0 / alpha));
   };
-  const QColor flat = QColor::fromRgba64(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)),
-                                         static_cast<quint16>(alpha * 257));
-  if (qPremultiply(flat.rgba64()).toArgb32() != pixel) return std::nullopt;
-  return flat;
+  const QColor color = QColor::fromRgba64(channel(qRed(premultiplied)), channel(qGreen(premultiplied)),
+                                          channel(qBlue(premultiplied)), static_cast<quint16>(alpha * 257));
+  if (qPremultiply(color.rgba64()).toArgb32() != premultiplied) return std::nullopt;
+  return color;
 }
 
 }  // namespace hv::kit

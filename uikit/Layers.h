@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRect>
+#include <QRgb>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,10 @@ void paintLayer(QPainter& painter, const QString& key, const QRect& area,
 // Fills `path` (antialiased) with `color` as QPainter::fillPath does, through a layer kept by the
 // path's outline and the colour.
 void fillPathLayer(QPainter& painter, const QPainterPath& path, const QColor& color);
+
+// A colour whose fill replacing what is there leaves exactly this premultiplied 32-bit pixel; none where
+// no colour does.
+std::optional<QColor> colorOfPixel(QRgb premultiplied);
 
 // One colour for two fills of the same area: `under` replacing what is there, then `over` laid on it.
 // A fill with it that replaces what is there leaves exactly the pixels of the two fills (premultiplied

@@ -1,5 +1,7 @@
 #include "uikit/TextStyle.h"
 
+#include <QCache>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -87,6 +89,37 @@ QFont kitFont(const TextStyle& style) {
   font.setLetterSpacing(QFont::AbsoluteSpacing, style.kerning);
   font.setUnderline(style.underline);
   return font;
+}
+
+namespace {
+
+// What the font's metrics said of a text, by the font, the question and the text.
+QCache<QString, QVariant>& measured() {
+  static QCache<QString, QVariant> kept(4000);
+  return kept;
+}
+
+template <typename Measure>
+auto keptMeasure(const QFont& font, const QString& question, const QString& text, Measure measure) {
+  const QString key =
+      font.key() + QChar(1) + font.families().join(QChar(2)) + QChar(1) + question + QChar(1) + text;
+  if (const QVariant* found = measured().object(key)) return found->value<decltype(measure())>();
+  const auto answer = measure();
+  measured().insert(key, new QVariant(answer));
+  return answer;
+}
+
+}  // namespace
+
+QString elidedText(const QFont& font, const QString& text, Qt::TextElideMode mode, qreal width, int flags) {
+  const QString question = QStringLiteral("elide %1 %2 %3").arg(int(mode)).arg(width, 0, 'g', 17).arg(flags);
+  return keptMeasure(font, question, text,
+                     [&] { return QFontMetricsF(font).elidedText(text, mode, width, flags); });
+}
+
+qreal horizontalAdvance(const QFont& font, const QString& text) {
+  return keptMeasure(font, QStringLiteral("advance"), text,
+                     [&] { return QFontMetricsF(font).horizontalAdvance(text); });
 }
 
 void applyFont(QWidget& widget, OrquellFonts modifier) {

@@ -42,6 +42,12 @@ TextStyle textStyle(OrquellFonts modifier);
 // The kit's family, "SF Pro", with Inter standing in where it is missing and then the default sans.
 QFont kitFont(const TextStyle& style);
 
+// QFontMetricsF's elidedText and horizontalAdvance, kept: views cut and measure the same names and
+// titles on every screen at every showing, and shaping text is the dearest part of drawing it.
+QString elidedText(const QFont& font, const QString& text, Qt::TextElideMode mode, qreal width,
+                   int flags = 0);
+qreal horizontalAdvance(const QFont& font, const QString& text);
+
 // Sets the modifier's font (kerning included) on the widget, which Qt hands down to its children, and its
 // line spacing as an environment value for the kit's texts below it.
 void applyFont(QWidget& widget, OrquellFonts modifier);

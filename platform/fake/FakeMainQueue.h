@@ -26,6 +26,8 @@ class FakeMainQueue : public MainQueue {
   void advance(Duration by);
   // Runs what is due now (including work that it schedules for now).
   void runPending() { advance(Duration{0}); }
+  // The main thread is busy for `by`: the clock moves on and nothing runs meanwhile.
+  void spend(Duration by) { now_ += by; }
   std::size_t pendingCount() const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,8 +41,11 @@ class FakeWindowServer : public WindowServer {
 
   // Set to make the public window list unreadable.
   bool windowListFails = false;
+  // Called at each read of the public window list.
+  std::function<void()> listing;
 
   std::optional<std::vector<WindowInfo>> windowList(bool onScreenOnly) const override {
+    if (listing) listing();
     if (windowListFails) return std::nullopt;
     std::vector<WindowInfo> list;
     for (const auto& w : windows) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -220,6 +221,9 @@ TEST_F(PanelViewsTest, TheMaterialReadsOverAnyDesktopAndTheBubbleStandsOutWhereI
 TEST_F(PanelViewsTest, WithoutACompositorTheColumnEditorsTitleLiesOnAPlate) {
   fake.compositor.running = false;
   show(3);
+  // The pointer comes onto the button first: the window holds the pointer while it is beside the panel.
+  QCursor::setPos(panel()->settingsButton()->mapToGlobal(QPoint(8, 8)));
+  settle();
   click(panel()->settingsButton(), QPointF(8, 8));
   settle();
   BookmarksCountSettings* editor = root()->editor();

@@ -68,6 +68,23 @@ TEST_F(HotkeysTest, CommandTabSelectsTheSecondApplicationAndReleaseActivatesIt) 
   EXPECT_EQ(applicationNames(), (std::vector<std::string>{"C", "A", "B"})) << "the activation is recorded";
 }
 
+TEST_F(HotkeysTest, TheFirstPassComesFortyMillisecondsAfterThePressHoweverLongItsHandlingTook) {
+  threeApplications();
+  const TimePoint pressed = fake.mainQueue.now();
+  // Each read of the window list keeps the main thread busy for 5 ms.
+  fake.windowServer.listing = [&] { fake.mainQueue.spend(milliseconds(5)); };
+  desktop.holdModifiers(modifier::Command);
+  desktop.tap(kCommandTab);
+  fake.windowServer.listing = nullptr;
+  const Duration handling = std::chrono::duration_cast<Duration>(fake.mainQueue.now() - pressed);
+  ASSERT_GE(handling, milliseconds(5));
+
+  desktop.advance(SwitcherCore::kFirstShowPass - handling - milliseconds(1));
+  EXPECT_FALSE(anyPanelShown());
+  desktop.advance(milliseconds(1));
+  EXPECT_TRUE(anyPanelShown()) << "40 ms after the press, not after its handling";
+}
+
 TEST_F(HotkeysTest, AQuickSwitchNeverShowsAPanel) {
   threeApplications();
   switchWith(modifier::Command, kCommandTab);
