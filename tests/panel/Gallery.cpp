@@ -4,6 +4,7 @@
 //   repository)
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
@@ -180,6 +181,9 @@ int main(int argc, char** argv) {
          settle();
          BookmarkCard* card = window.root()->panel()->grid()->cards()[1];
          const QPoint at = card->mapTo(&window, QPoint(50, 60));
+         // The pointer is on the panel: a window without a compositor holds it only beside the panels.
+         QCursor::setPos(window.mapToGlobal(at));
+         settle();
          QTest::mouseMove(window.windowHandle(), at);
          QTest::mouseMove(window.windowHandle(), at + QPoint(1, 0));
          fake.mainQueue.advance(BookmarkCard::kToolbarDelay);
