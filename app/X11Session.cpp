@@ -29,7 +29,9 @@ SearchWindow* panelForKeys() {
 
 }  // namespace
 
-X11Session::X11Session() : x11_(panels_), shell_(x11_.platform()) {
+// The engine's hotkeys are held before the rest of the desktop is set up: a press made while the
+// program starts waits for it in the queue.
+X11Session::X11Session() : x11_(panels_, &SwitcherCore::hotkeyShortcuts), shell_(x11_.platform()) {
   installAddBookmarkWindowOpener();
   subscriptions_.push_back(kit::followDesktopColorScheme());
   subscriptions_.push_back(x11_.connectionLost.connect([this] { x11_.platform().application.terminate(); }));
@@ -47,8 +49,7 @@ int X11Session::run() {
 }
 
 void X11Session::didLaunch() {
-  // Its set-up waits until the hotkeys are held; a hotkey pressed meanwhile waits in the queue.
-  x11_.startModifierMonitor();
+  x11_.finishStart();
   // The icon of our own windows (the onboarding, the editor), read once the hotkeys are held: reading it
   // loads the SVG icon engine.
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/shell/halverdine.svg")));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 #include "model/SwitcherModel.h"
 #include "panel/BookmarksCountSettings.h"
@@ -79,6 +83,8 @@ class SwitcherView : public QWidget {
  private:
   void updateState();
   void layoutChildren();
+  // The region an outline covers, moved to `at`.
+  QRegion regionOf(const QPainterPath& path, QPoint at) const;
 
   ViewModel viewModel_;
   SwitcherPanelView* panel_;
@@ -87,6 +93,9 @@ class SwitcherView : public QWidget {
   bool compositing_ = true;
   DeferredUpdate updateLater_;
   Subscription willChange_;
+  // The regions of the outlines asked for last (the card, the bubble, the editor's pieces).
+  static constexpr std::size_t kKeptOutlines = 4;
+  mutable std::vector<std::pair<QPainterPath, QRegion>> outlines_;
 };
 
 }  // namespace hv

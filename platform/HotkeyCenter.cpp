@@ -84,11 +84,12 @@ HotkeyCenter::Entry& HotkeyCenter::entry(const Name& name) {
 
 Shortcut HotkeyCenter::storedOrDefault(const Name& name) {
   const std::string key = kKeyPrefix + name.name;
-  if (!defaults_.object(key)) {
-    defaults_.set(key, encode(name.defaultShortcut));
-    return name.defaultShortcut;
-  }
-  if (auto text = defaults_.stringValue(key)) {
+  if (!defaults_.object(key)) defaults_.set(key, encode(name.defaultShortcut));
+  return shortcutFor(defaults_, name);
+}
+
+Shortcut HotkeyCenter::shortcutFor(const UserDefaults& defaults, const Name& name) {
+  if (auto text = defaults.stringValue(kKeyPrefix + name.name)) {
     if (auto stored = parse(*text)) return *stored;
   }
   return name.defaultShortcut;

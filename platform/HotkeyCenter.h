@@ -46,6 +46,9 @@ class HotkeyCenter {
   // grab); false for an unknown name.
   bool isGrabbed(const std::string& name) const;
 
+  // The shortcut stored for the name, else its default; stores nothing.
+  static Shortcut shortcutFor(const UserDefaults& defaults, const Name& name);
+
   static std::optional<Shortcut> parse(const std::string& json);
   static std::string encode(const Shortcut& shortcut);
 

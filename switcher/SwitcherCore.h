@@ -143,6 +143,9 @@ class SwitcherCore {
 
   // ---- Hotkeys, modifier monitors, auto-repeat --------------------------------------------------------
   static void registerHotkeys();
+  // The shortcuts registerHotkeys takes, as stored in `defaults` or else by default; reads only. A
+  // program can hold them before the engine exists, so that no press is lost while it starts.
+  static std::vector<Shortcut> hotkeyShortcuts(const UserDefaults& defaults);
   static void onShowSearchPanelNextApplication();
   static void onShowSearchPanelPrevApplication();
   static void onNextBookmark();

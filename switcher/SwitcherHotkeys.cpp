@@ -52,6 +52,13 @@ std::optional<Shortcut> SwitcherCore::hotkeyShortcut(const std::string& name) {
   return std::nullopt;
 }
 
+std::vector<Shortcut> SwitcherCore::hotkeyShortcuts(const UserDefaults& defaults) {
+  std::vector<Shortcut> shortcuts;
+  for (const HotkeyBinding& hotkey : kHotkeys)
+    shortcuts.push_back(HotkeyCenter::shortcutFor(defaults, {hotkey.name, hotkey.defaultShortcut}));
+  return shortcuts;
+}
+
 void SwitcherCore::registerHotkeys() {
   HotkeyCenter& center = hotkeys();
   for (const HotkeyBinding& hotkey : kHotkeys) {

@@ -12,6 +12,9 @@
 namespace hv::kit {
 namespace {
 
+// The most pixels a kept fill covers (a bookmark card's, an application card's).
+constexpr qint64 kLargestKeptFill = 200 * 200;
+
 void mix(std::size_t& seed, std::size_t value) {
   seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
@@ -70,6 +73,14 @@ void paintLayer(QPainter& painter, const QString& key, const QRect& area,
 
 void fillPathLayer(QPainter& painter, const QPainterPath& path, const QColor& color) {
   const QRect area = path.boundingRect().toAlignedRect();
+  // A large shape would crowd the shared pixmap cache out of what it is for.
+  if (static_cast<qint64>(area.width()) * area.height() > kLargestKeptFill) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, color);
+    painter.restore();
+    return;
+  }
   const QString key = QStringLiteral("fill:%1:%2")
                           .arg(outlineHash(path, area.topLeft()))
                           .arg(static_cast<quint64>(color.rgba64()), 0, 16);

@@ -33,7 +33,7 @@ void paintLayer(QPainter& painter, const QString& key, const QRect& area,
                 const std::function<void(QPainter&)>& paint);
 
 // Fills `path` (antialiased) with `color` as QPainter::fillPath does, through a layer kept by the
-// path's outline and the colour.
+// path's outline and the colour; a shape larger than a card's is filled directly.
 void fillPathLayer(QPainter& painter, const QPainterPath& path, const QColor& color);
 
 // A colour whose fill replacing what is there leaves exactly this premultiplied 32-bit pixel; none where

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/x11/X11Connection.h"
 
@@ -23,7 +24,7 @@ std::uint16_t lockVariant(int index, const ModifierMasks& masks) {
 
 }  // namespace
 
-X11KeyGrabber::X11KeyGrabber()
+X11KeyGrabber::X11KeyGrabber(const std::vector<Shortcut>& holdAtOnce)
     : repeats_([this](std::uint8_t keycode, bool pressed) {
         if (pressed) {
           pressed_[keycode] = pressingId_;
@@ -51,6 +52,11 @@ X11KeyGrabber::X11KeyGrabber()
   missingKeysReported_.clear();
   modifierKeys_ = readModifierKeys(connection_, masks_);
   QCoreApplication::instance()->installNativeEventFilter(this);
+  for (const Shortcut& shortcut : holdAtOnce) {
+    early_.push_back(grabOf(shortcut));
+    for (const auto cookie : sendGrabs(early_.back())) earlyAnswers_.push_back(cookie);
+  }
+  xcb_flush(connection_);
 }
 
 X11KeyGrabber::~X11KeyGrabber() {
@@ -63,6 +69,8 @@ X11KeyGrabber::~X11KeyGrabber() {
   if (keyboardGrabbed_) xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
   if (syncWindow_ != XCB_NONE) xcb_destroy_window(connection_, syncWindow_);
   for (const auto& [id, grab] : grabs_) releaseKeys(grab);
+  for (const auto cookie : earlyAnswers_) xcb_discard_reply(connection_, cookie.sequence);
+  for (const Grab& grab : early_) releaseKeys(grab);
   xcb_flush(connection_);
 }
 
@@ -77,7 +85,11 @@ std::vector<xcb_keycode_t> X11KeyGrabber::keycodesOf(const Shortcut& shortcut) c
   return keycodes;
 }
 
-bool X11KeyGrabber::grabKeys(const Grab& grab) {
+X11KeyGrabber::Grab X11KeyGrabber::grabOf(const Shortcut& shortcut) const {
+  return {shortcut, keycodesOf(shortcut), xModifiers(shortcut.carbonModifiers, masks_)};
+}
+
+std::vector<xcb_void_cookie_t> X11KeyGrabber::sendGrabs(const Grab& grab) {
   std::vector<xcb_void_cookie_t> cookies;
   for (const xcb_keycode_t keycode : grab.keycodes) {
     for (int variant = 0; variant < 4; ++variant) {
@@ -86,8 +98,12 @@ bool X11KeyGrabber::grabKeys(const Grab& grab) {
                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
   }
+  return cookies;
+}
+
+bool X11KeyGrabber::grabKeys(const Grab& grab) {
   bool all = true;
-  for (const auto cookie : cookies) {
+  for (const auto cookie : sendGrabs(grab)) {
     auto error = reply(xcb_request_check(connection_, cookie));
     all = all && !error;
   }
@@ -101,12 +117,26 @@ void X11KeyGrabber::releaseKeys(const Grab& grab) {
   }
 }
 
-void X11KeyGrabber::ungrabKeys(const Grab& grab, int exceptId) {
+bool X11KeyGrabber::heldByAnId(const Grab& grab, std::optional<int> exceptId) const {
   for (const auto& [id, other] : grabs_) {
-    // Another id on the same keys keeps them.
-    if (id != exceptId && other.keycodes == grab.keycodes && other.modifiers == grab.modifiers) return;
+    if (id != exceptId && other.keycodes == grab.keycodes && other.modifiers == grab.modifiers) return true;
   }
-  releaseKeys(grab);
+  return false;
+}
+
+void X11KeyGrabber::ungrabKeys(const Grab& grab, int exceptId) {
+  // Another id on the same keys keeps them.
+  if (!heldByAnId(grab, exceptId)) releaseKeys(grab);
+}
+
+void X11KeyGrabber::releaseUnclaimed() {
+  if (!connection_) return;
+  // Long answered by now: reading the answers waits for nothing, and a refusal was told by grab().
+  for (const auto cookie : std::exchange(earlyAnswers_, {})) reply(xcb_request_check(connection_, cookie));
+  for (const Grab& grab : std::exchange(early_, {})) {
+    if (!heldByAnId(grab)) releaseKeys(grab);
+  }
+  xcb_flush(connection_);
 }
 
 bool X11KeyGrabber::grab(int id, const Shortcut& shortcut) {
@@ -116,7 +146,7 @@ bool X11KeyGrabber::grab(int id, const Shortcut& shortcut) {
     return false;
   }
   ungrab(id);
-  Grab grab{shortcut, keycodesOf(shortcut), xModifiers(shortcut.carbonModifiers, masks_)};
+  Grab grab = grabOf(shortcut);
   if (grab.keycodes.empty()) {
     // Once per missing key, not once per shortcut on it: "§" stands for two hotkeys.
     if (missingKeysReported_.insert(shortcut.carbonKeyCode).second) {

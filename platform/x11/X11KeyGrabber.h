@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -31,16 +32,23 @@ namespace hv::x11 {
 // tells the modifiers held through grabbedFlags (from its state field), modifier keys included: a
 // release that the grab swallows still ends the switch.
 //
+// The hotkeys can be taken before anything registers them (the shortcuts given to the constructor): a
+// press from then on waits in our queue instead of reaching the application in front, while the program
+// builds the rest of itself. grab() of the same key takes it over; releaseUnclaimed() lets go of the
+// rest. A key another program holds is reported when it is registered, not here.
+//
 // A hotkey that another program takes first (a window manager that binds the Super key alone holds
 // the keyboard from the press of Super on, so Super+Tab never reaches anyone's passive grab) is seen
 // in the raw key events but never here: checkDelivered() compares the two and says so, once per hotkey.
 class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
  public:
-  X11KeyGrabber();
+  explicit X11KeyGrabber(const std::vector<Shortcut>& holdAtOnce = {});
   ~X11KeyGrabber() override;
 
   bool grab(int id, const Shortcut& shortcut) override;
   void ungrab(int id) override;
+  // Lets go of the keys held since construction that no grab() took over.
+  void releaseUnclaimed();
 
   bool grabKeyboard();
   void ungrabKeyboard();
@@ -70,8 +78,12 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
     std::uint16_t modifiers = 0;
   };
   std::vector<xcb_keycode_t> keycodesOf(const Shortcut& shortcut) const;
-  // Sends the grabs (or ungrabs) with every lock combination; true when the server took all of them.
+  Grab grabOf(const Shortcut& shortcut) const;
+  // Sends the grabs with every lock combination; the server's answers come through the cookies.
+  std::vector<xcb_void_cookie_t> sendGrabs(const Grab& grab);
+  // Sends the grabs and waits for the answers; true when the server took all of them.
   bool grabKeys(const Grab& grab);
+  bool heldByAnId(const Grab& grab, std::optional<int> exceptId = std::nullopt) const;
   // Releases the keys unless another id holds the same ones.
   void ungrabKeys(const Grab& grab, int exceptId);
   void releaseKeys(const Grab& grab);
@@ -85,6 +97,9 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   ModifierMasks masks_;
   ModifierKeys modifierKeys_;
   std::map<int, Grab> grabs_;
+  // Held since construction, with the server's answers (never waited for: a refusal is told by grab()).
+  std::vector<Grab> early_;
+  std::vector<xcb_void_cookie_t> earlyAnswers_;
   std::map<xcb_keycode_t, int> pressed_;  // hotkey keycodes down, and the id they stand for
   int pressingId_ = 0;                    // the id of the press being filtered
   AutoRepeatFilter repeats_;

@@ -28,11 +28,12 @@ std::unique_ptr<X11Connection> openReporting() {
 
 }  // namespace
 
-X11Platform::X11Platform(PanelFactory& panels)
-    : desktopConnection_(openReporting()),
+X11Platform::X11Platform(PanelFactory& panels, const HotkeysToHold& holdAtOnce)
+    : defaults_(PlistUserDefaults::defaultPath("halverdine"), &mainQueue_),
+      keys_(holdAtOnce ? holdAtOnce(defaults_) : std::vector<Shortcut>{}),
+      desktopConnection_(openReporting()),
       workerConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
       captureConnection_(desktopConnection_ ? X11Connection::open() : nullptr),
-      defaults_(PlistUserDefaults::defaultPath("halverdine"), &mainQueue_),
       entries_(applicationFolders()),
       desktop_(desktopConnection_ ? std::make_unique<X11Desktop>(*desktopConnection_, entries_, ::getpid())
                                   : nullptr),
@@ -65,7 +66,8 @@ X11Platform::X11Platform(PanelFactory& panels)
   Appearance::install(appearance_.get());
 }
 
-void X11Platform::startModifierMonitor() {
+void X11Platform::finishStart() {
+  keys_.releaseUnclaimed();
   if (!desktopConnection_) return;
   modifiers_.start(X11Connection::open());
   if (auto* monitor = modifiers_.connection()) followLoss(*monitor);

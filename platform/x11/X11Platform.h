@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/LocalAnalytics.h"
 #include "platform/Platform.h"
@@ -32,19 +34,25 @@ namespace hv::x11 {
 // lists are empty, both permissions are false and no key can be grabbed, so the program can explain
 // itself; `hasDisplay()` is false and the reason went to standard error.
 //
+// The hotkeys that `holdAtOnce` names (from the stored settings) are taken first, before anything else of
+// the desktop is set up, so that no press is lost while the program starts; the engine's registration
+// takes them over, and finishStart() lets go of any it did not.
+//
 // `connectionLost` is sent once when the X server goes away; the program should then end through its
 // normal termination road.
 class X11Platform {
  public:
-  explicit X11Platform(PanelFactory& panels);
+  using HotkeysToHold = std::function<std::vector<Shortcut>(const UserDefaults&)>;
+  explicit X11Platform(PanelFactory& panels, const HotkeysToHold& holdAtOnce = {});
   ~X11Platform();
   X11Platform(const X11Platform&) = delete;
   X11Platform& operator=(const X11Platform&) = delete;
 
   Platform& platform() { return platform_; }
-  // The modifier monitor's set-up waits for this: the program calls it once its hotkeys are held,
-  // before its event loop runs, so that a hotkey pressed meanwhile still meets a live monitor.
-  void startModifierMonitor();
+  // What waits until the engine has started (its hotkeys are held), before the event loop runs: the
+  // modifier monitor's set-up, so that a hotkey pressed meanwhile still meets a live monitor, and letting
+  // go of keys held at once that the engine did not register.
+  void finishStart();
   bool hasDisplay() const { return desktopConnection_ != nullptr; }
 
   X11KeyGrabber& keyGrabber() { return keys_; }
@@ -56,13 +64,15 @@ class X11Platform {
  private:
   void followLoss(X11Connection& connection);
 
+  // First: what holding the hotkeys needs (the stored shortcuts, Qt's connection).
+  QtMainQueue mainQueue_;
+  PlistUserDefaults defaults_;
+  X11KeyGrabber keys_;
   std::unique_ptr<X11Connection> desktopConnection_;
   std::unique_ptr<X11Connection> workerConnection_;
   // Window images only: no other read ever waits behind one.
   std::unique_ptr<X11Connection> captureConnection_;
-  QtMainQueue mainQueue_;
   QtBackgroundQueue background_;
-  PlistUserDefaults defaults_;
   QtApplicationShell application_;
   LocalAnalytics analytics_;
   DesktopEntries entries_;
@@ -71,7 +81,6 @@ class X11Platform {
   std::unique_ptr<WindowCapture> capture_;
   X11Workspace workspace_;
   X11Screens screens_;
-  X11KeyGrabber keys_;
   X11ModifierMonitor modifiers_;
   X11WindowServer windowServer_;
   X11Accessibility accessibility_;

@@ -53,6 +53,7 @@ TEST_F(HotkeyCenterTest, StoredValueWinsInAnyLayoutAndIsNeverOverwritten) {
     HotkeyCenter center(grabber, store);
     center.onKeyDown(kNext, [] {});
     EXPECT_EQ(center.shortcut("next"), c.inUse);
+    EXPECT_EQ(HotkeyCenter::shortcutFor(store, kNext), c.inUse) << "read alone, the same";
     EXPECT_EQ(grabber.grabbed.begin()->second, c.inUse);
     EXPECT_EQ(store.writeCount(kStoredKey), 1) << "only the test's own store";
     EXPECT_EQ(store.object(kStoredKey), c.stored);

@@ -69,6 +69,25 @@ TEST_F(StartupTest, TheHotkeysAreHeldBeforeThePanelsAndTheTrayAreBuilt) {
   EXPECT_EQ(grabsAtTray, std::vector<std::size_t>{6});
 }
 
+// What a program holds before its engine exists is what the engine then takes: each stored shortcut,
+// else its default, read without a store (the first store would write the file before anything is held).
+TEST_F(StartupTest, TheHotkeysHeldAtOnceAreTheOnesTheEngineTakes) {
+  fake.defaults.set(std::string(HotkeyCenter::kKeyPrefix) + SwitcherCore::kNextWindow,
+                    std::string(R"({"carbonKeyCode":48,"carbonModifiers":4096})"));
+  const int writes = fake.defaults.totalWrites();
+  const std::vector<Shortcut> held = SwitcherCore::hotkeyShortcuts(fake.defaults);
+  EXPECT_EQ(fake.defaults.totalWrites(), writes);
+  launch();
+  std::vector<Shortcut> taken;
+  for (const char* name :
+       {SwitcherCore::kShowNextApplication, SwitcherCore::kShowPreviousApplication,
+        SwitcherCore::kNextBookmark, SwitcherCore::kNextBookmarkSectionSign, SwitcherCore::kPreviousBookmark,
+        SwitcherCore::kPreviousBookmarkSectionSign, SwitcherCore::kNextWindow})
+    taken.push_back(SwitcherCore::hotkeys().shortcut(name).value_or(Shortcut{}));
+  EXPECT_EQ(held, taken);
+  EXPECT_EQ(held.back(), (Shortcut{48, 4096}));
+}
+
 TEST_F(StartupTest, TheStandardMenuItemsGoOnTheNextTurn) {
   struct Case {
     std::vector<std::string> before;

@@ -339,6 +339,33 @@ TEST_F(X11BackendTest, AHotkeyGivesOneDownAndOneUpDespiteAutoRepeat) {
   EXPECT_EQ(events, once) << "the hotkey let go is no longer reported";
 }
 
+// Keys held from the grabber's construction (the program's start) wait for their registration: one that
+// grab() takes over stays held when the rest are let go. A key another program holds is told once, by
+// grab(), never by the early hold.
+TEST_F(X11BackendTest, KeysHeldAtOnceStayHeldOnlyWhenRegistered) {
+  constexpr std::uint32_t kTabKey = 0xff09, kGraveKey = 0x60;
+  e2e::XClient holder, other;
+  ASSERT_TRUE(holder.connected() && other.connected());
+  ASSERT_TRUE(holder.grabKey(kTabKey, XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT));
+  ::testing::internal::CaptureStderr();
+  X11KeyGrabber keys({{keycode::Tab, carbon::Command},
+                      {keycode::Tab, carbon::Command | carbon::Shift},
+                      {keycode::Grave, carbon::Command}});
+  // Sent, not waited for: a round trip on the same connection makes sure the server has them.
+  xcb_connection_t* qt = qtConnection();
+  std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+  EXPECT_TRUE(other.keyTaken(kTabKey, XCB_MOD_MASK_4));
+  EXPECT_TRUE(other.keyTaken(kGraveKey, XCB_MOD_MASK_4));
+  EXPECT_TRUE(keys.grab(1, {keycode::Tab, carbon::Command}));
+  EXPECT_FALSE(keys.grab(2, {keycode::Tab, carbon::Command | carbon::Shift}));
+  keys.releaseUnclaimed();
+  EXPECT_TRUE(other.keyTaken(kTabKey, XCB_MOD_MASK_4));
+  EXPECT_FALSE(other.keyTaken(kGraveKey, XCB_MOD_MASK_4));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "halverdine: Super+Shift+Tab is taken by another program (often the window manager's own "
+            "switcher); free it there to use it here\n");
+}
+
 // A showing that ends while its hotkey is still down (Alt+Tab with one window to switch to) gives the
 // keyboard back before the key goes up: that release goes to the focused window, never to us. The next
 // stroke of the key must still count, not pass for the repeat of a key we think is down.

@@ -24,7 +24,7 @@ class X11PlatformTest : public e2e::XTest {
     if (HasFatalFailure()) return;
     platform = std::make_unique<X11Platform>(panels);
     ASSERT_TRUE(platform->hasDisplay());
-    platform->startModifierMonitor();
+    platform->finishStart();
   }
 
   Platform& p() { return platform->platform(); }
