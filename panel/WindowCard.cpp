@@ -14,6 +14,7 @@
 #include "panel/StripLooks.h"
 #include "uikit/Environment.h"
 #include "uikit/HexColor.h"
+#include "uikit/Layers.h"
 #include "uikit/Palette.h"
 #include "uikit/Shapes.h"
 #include "uikit/TextStyle.h"
@@ -144,17 +145,33 @@ QPixmap WindowCard::ownerIcon() const {
   return {};
 }
 
+// The active fill is one drawing kept as a layer: a strip draws the same cards on every screen and at
+// every showing.
 void WindowCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const kit::ColorScheme scheme = schemeOf(this);
-  painter.setClipPath(kit::continuousRoundedRect(rect(), kCardRadius));
-  if (active_) painter.fillRect(rect(), kit::toQColor(panelcolors::activeFill(scheme)));
+  const QPainterPath cardShape = kit::continuousRoundedRect(rect(), kCardRadius);
+  const auto clipToCard = [&cardShape](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setClipPath(cardShape);
+  };
+  const QString size = QStringLiteral("%1x%2").arg(width()).arg(height());
+  if (active_) {
+    const QColor fill = kit::toQColor(panelcolors::activeFill(scheme));
+    kit::paintLayer(painter, QStringLiteral("window-card:%1:%2").arg(size, fill.name(QColor::HexArgb)),
+                    rect(), [&](QPainter& p) {
+                      clipToCard(p);
+                      p.fillRect(rect(), fill);
+                    });
+  }
 
+  clipToCard(painter);
   const QRectF picture = pictureRect();
   const QPainterPath pictureShape = kit::continuousRoundedRect(picture, kPictureRadius);
   if (window_.image && !window_.image->isNull()) {
+    // Drawn in place: an opaque picture blends its antialiased edge in one step that a kept layer
+    // cannot repeat.
     painter.save();
     painter.setClipPath(pictureShape, Qt::IntersectClip);
     painter.setOpacity(disabled_ ? 0.4 : 1);

@@ -14,10 +14,11 @@ namespace {
 constexpr const char* kColorScheme = "hv.kit.colorScheme";
 constexpr const char* kLineSpacing = "hv.kit.lineSpacing";
 
+// The keys are dynamic properties only: looking among those first spares a search of every widget's
+// own properties at each step up (views ask at every paint).
 QVariant inherited(const QWidget* widget, const char* key) {
   for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    QVariant v = w->property(key);
-    if (v.isValid()) return v;
+    if (w->dynamicPropertyNames().contains(key)) return w->property(key);
   }
   return {};
 }

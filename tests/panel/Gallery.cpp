@@ -82,6 +82,43 @@ QImage shoot(SearchWindow& window) {
   return image;
 }
 
+RunningApplicationPtr application(Pid pid, int launched) {
+  auto a = std::make_shared<RunningApplication>();
+  a->app.processIdentifier = pid;
+  a->app.localizedName = "app " + std::to_string(pid);
+  a->lastLaunchDate = Date{} + std::chrono::seconds(launched);
+  return a;
+}
+
+RunningWindow window(WindowNumber number, Pid owner, int name) {
+  RunningWindow w;
+  w.windowNumber = number;
+  w.owner = owner;
+  w.title = "Window " + std::to_string(name);
+  return w;
+}
+
+// The applications and windows in the model, the application `active` and its first window selected,
+// and time for the windows' bubble to show.
+void showWindows(fake::FakePlatform& fake, const std::vector<RunningApplicationPtr>& applications,
+                 const std::vector<RunningWindow>& windows, std::size_t active) {
+  auto& model = Models::shared().switcherModel;
+  const RunningApplicationPtr selected = applications[active];
+  model.applications = applications;
+  model.windows = windows;
+  model.setActiveApplication(selected);
+  for (const RunningWindow& w : windows) {
+    if (w.owner != selected->app.processIdentifier) continue;
+    model.setActiveWindow(w);
+    break;
+  }
+  for (int i = 0; i < 20; ++i) {
+    fake.mainQueue.advance(Duration{10});
+    settle();
+  }
+  QTest::qWait(300);
+}
+
 struct State {
   const char* name;
   int bookmarks;
@@ -111,68 +148,28 @@ int main(int argc, char** argv) {
       {"windows", 9,
        [](SearchWindow&, fake::FakePlatform& fake) {
          // Three applications, the second with two windows, one of them selected: the bubble over the card.
-         auto& model = Models::shared().switcherModel;
          std::vector<RunningApplicationPtr> applications;
-         for (Pid pid : {11, 12, 13}) {
-           auto a = std::make_shared<RunningApplication>();
-           a->app.processIdentifier = pid;
-           a->app.localizedName = "app " + std::to_string(pid);
-           a->lastLaunchDate = Date{} + std::chrono::seconds(pid);
-           applications.push_back(a);
-         }
+         for (Pid pid : {11, 12, 13}) applications.push_back(application(pid, pid));
          std::vector<RunningWindow> windows;
-         for (WindowNumber n : {1, 2}) {
-           RunningWindow w;
-           w.windowNumber = n;
-           w.owner = 12;
-           w.title = "Window " + std::to_string(n);
-           windows.push_back(w);
-         }
-         model.applications = applications;
-         model.windows = windows;
-         model.setActiveApplication(applications[1]);
-         model.setActiveWindow(windows[0]);
-         for (int i = 0; i < 20; ++i) {
-           fake.mainQueue.advance(Duration{10});
-           settle();
-         }
-         QTest::qWait(300);
+         for (WindowNumber n : {1, 2}) windows.push_back(window(n, 12, n));
+         showWindows(fake, applications, windows, 1);
        }},
       {"full", 48,
        [](SearchWindow&, fake::FakePlatform& fake) {
          // Ten applications of ten windows each (one with a launcher badge), the first one's windows
          // in the bubble with their previews, and a full grid.
-         auto& model = Models::shared().switcherModel;
          std::vector<RunningApplicationPtr> applications;
          std::vector<RunningWindow> windows;
          QImage preview(200, 125, QImage::Format_ARGB32_Premultiplied);
          preview.fill(QColor("#3C8D93"));
          for (int i = 0; i < 100; ++i) {
            const Pid pid = 20 + i / 10;
-           if (i % 10 == 0) {
-             auto a = std::make_shared<RunningApplication>();
-             a->app.processIdentifier = pid;
-             a->app.localizedName = "app " + std::to_string(pid);
-             a->lastLaunchDate = Date{} + std::chrono::seconds(100 - pid);
-             if (pid == 22) a->badge = "3";
-             applications.push_back(a);
-           }
-           RunningWindow w;
-           w.windowNumber = WindowNumber(i + 1);
-           w.owner = pid;
-           w.title = "Window " + std::to_string(i);
-           w.image = preview;
-           windows.push_back(w);
+           if (i % 10 == 0) applications.push_back(application(pid, 100 - pid));
+           windows.push_back(window(WindowNumber(i + 1), pid, i));
+           windows.back().image = preview;
          }
-         model.applications = applications;
-         model.windows = windows;
-         model.setActiveApplication(applications[0]);
-         model.setActiveWindow(windows[0]);
-         for (int i = 0; i < 20; ++i) {
-           fake.mainQueue.advance(Duration{10});
-           settle();
-         }
-         QTest::qWait(300);
+         applications[2]->badge = "3";
+         showWindows(fake, applications, windows, 0);
        }},
       {"toolbar", 9,
        [](SearchWindow& window, fake::FakePlatform& fake) {
