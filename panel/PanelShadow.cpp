@@ -20,13 +20,17 @@ namespace {
 constexpr int kCorner = PanelShadow::kSpread + SwitcherPanelView::kCornerRadius + 1;
 // From this distance of the shadow's edges on, every ring covers.
 constexpr int kEdge = PanelShadow::kSpread - PanelShadow::kSpread / PanelShadow::kRings;
+// The rows of the left and right edges copied at a time.
+constexpr int kEdgeRows = 64;
 
 // The shadow of the smallest card whose edges run straight between the corners, drawn ring by ring: its
 // corners are those of every shadow, its middle row and column hold the colours along the edges.
 struct Pieces {
   QImage image;
-  // By distance from the edge.
-  std::vector<QColor> top, bottom, left, right;
+  // The rows along the top and bottom edges, by distance from the edge.
+  std::vector<QColor> top, bottom;
+  // The columns along the left and right edges, a few rows of them, laid down row after row.
+  QImage left, right;
   QColor inside;
   // Every colour fills to exactly its pixel.
   bool exact = true;
@@ -44,10 +48,19 @@ struct Pieces {
     for (int d = 0; d < kEdge; ++d) {
       top.push_back(colorAt(w / 2, d));
       bottom.push_back(colorAt(w / 2, h - 1 - d));
-      left.push_back(colorAt(d, h / 2));
-      right.push_back(colorAt(w - 1 - d, h / 2));
     }
+    left = edgeColumns(0);
+    right = edgeColumns(w - kEdge);
     inside = colorAt(w / 2, h / 2);
+  }
+
+  // The middle row's pixels from `x` on, repeated down.
+  QImage edgeColumns(int x) const {
+    QImage columns(kEdge, kEdgeRows, QImage::Format_ARGB32_Premultiplied);
+    const QRgb* middle = reinterpret_cast<const QRgb*>(image.constScanLine(image.height() / 2)) + x;
+    for (int y = 0; y < kEdgeRows; ++y)
+      std::copy(middle, middle + kEdge, reinterpret_cast<QRgb*>(columns.scanLine(y)));
+    return columns;
   }
 
   QColor colorAt(int x, int y) {
@@ -108,8 +121,11 @@ void PanelShadow::draw(QPainter& painter, const QRect& card, const QRect& covere
   for (int d = 0; d < kEdge; ++d) {
     painter.fillRect(QRect(shadow.left() + kCorner, shadow.top() + d, across, 1), made.top[d]);
     painter.fillRect(QRect(shadow.left() + kCorner, shadow.bottom() - d, across, 1), made.bottom[d]);
-    painter.fillRect(QRect(shadow.left() + d, shadow.top() + kCorner, 1, down), made.left[d]);
-    painter.fillRect(QRect(shadow.right() - d, shadow.top() + kCorner, 1, down), made.right[d]);
+  }
+  for (int y = 0; y < down; y += kEdgeRows) {
+    const QRect rows(0, 0, kEdge, std::min(kEdgeRows, down - y));
+    painter.drawImage(QPoint(shadow.left(), shadow.top() + kCorner + y), made.left, rows);
+    painter.drawImage(QPoint(shadow.right() + 1 - kEdge, shadow.top() + kCorner + y), made.right, rows);
   }
   QRegion middle(shadow.adjusted(kEdge, kEdge, -kEdge, -kEdge));
   middle -= QRect(shadow.topLeft(), QSize(kCorner, kCorner));

@@ -11,9 +11,10 @@ namespace hv {
 //
 // The rings curve only near the shadow's corners: along its edges each row (each column) is one colour,
 // and where every ring covers it is one colour. The shadow is the first thing drawn on a cleared
-// translucent window, so it is laid down as its four corners (kept pixels) and fills of those colours
-// that replace what is there, all on the painting thread, leaving exactly the pixels of the rings drawn
-// one by one (which the raster engine blends across Qt's thread pool, ten times over the card).
+// translucent window, so it is laid down as its four corners and its side columns (kept pixels) and
+// fills of its colours that replace what is there, all on the painting thread, leaving exactly the
+// pixels of the rings drawn one by one (which the raster engine blends across Qt's thread pool, ten
+// times over the card).
 struct PanelShadow {
   static constexpr int kSpread = 30;
   static constexpr int kDrop = 4;

@@ -85,6 +85,8 @@ struct WindowCapture::Target {
   bool listens = false;
   // Where the redirection of the frame reveals what was hidden (see FrameRedirection).
   FrameRedirection::Frame redirection;
+  // Nothing hides the frame: it is read as the screen shows it, without a pixmap of its own.
+  bool onScreen = false;
   int x = 0, y = 0;
   QSize size;
   std::optional<QImage> image;
@@ -208,6 +210,12 @@ std::vector<std::optional<QImage>> WindowCapture::capture(const std::vector<xcb_
       std::erase_if(unread, [](const Target* t) { return !t->unredirected; });
     }
     findHidden(unread);
+    const auto hidden = std::stable_partition(unread.begin(), unread.end(),
+                                              [](const Target* t) { return !t->redirection.hidden; });
+    Batch shown(unread.begin(), hidden);
+    unread.erase(unread.begin(), hidden);
+    for (Target* t : shown) t->onScreen = true;
+    read(shown);
     for (const Batch& batch : redirectionBatches(unread)) {
       std::vector<FrameRedirection::Frame> frames;
       for (const Target* t : batch) frames.push_back(t->redirection);
@@ -367,7 +375,9 @@ void WindowCapture::renderScaled(const Batch& batch) const {
     xcb_drawable_t source = t.window;
     xcb_pixmap_t named = XCB_NONE;
     std::optional<xcb_void_cookie_t> naming;
-    if (fromFrame) {
+    if (fromFrame && t.onScreen) {
+      source = t.frame;
+    } else if (fromFrame) {
       named = xcb_generate_id(c);
       naming = xcb_composite_name_window_pixmap_checked(c, t.frame, named);
       source = named;

@@ -22,10 +22,11 @@ struct PreviewBatch;
 // With the Composite extension a snapshot is read from the offscreen pixmap of the window manager's
 // frame, which keeps the content of covered windows. Under a compositing manager (it owns the selection
 // _NET_WM_CM_S<screen>) every frame has such a pixmap already and is only named; a frame it has not
-// redirected (it takes the selection first) is read as without one. Without a compositor, each
-// capture redirects the frames it reads, a batch at a time, for just as long as their clients take to
-// draw what was hidden and their copies take (FrameRedirection), and gives them back at once: a
-// redirected window costs the X server a pixmap of its size, so none stays redirected between captures.
+// redirected (it takes the selection first) is read as without one. Without a compositor, a frame that
+// nothing hides is read as the screen shows it; each capture redirects the others, a batch at a time, for
+// just as long as their clients take to draw what was hidden and their copies take (FrameRedirection),
+// and gives them back at once: a redirected window costs the X server a pixmap of its size, so none
+// stays redirected between captures.
 // Without Composite the window is read directly (covered parts come back black). With the Render extension
 // each snapshot is scaled on the server before it is sent, and the requests of every window are in flight
 // together. Unmapped windows cannot be read; a window that vanishes meanwhile, or whose copy fails on the
