@@ -56,13 +56,10 @@ ModifierFlags flagsOfState(std::uint16_t state, const ModifierMasks& masks) {
          ((state & masks.option) ? modifier::Option : 0) | ((state & masks.control) ? modifier::Control : 0);
 }
 
-ModifierMasks readModifierMasks(xcb_connection_t* connection, xcb_key_symbols_t* symbols) {
+namespace {
+
+ModifierMasks masksOfMap(const xcb_keycode_t* keycodes, int perModifier, xcb_key_symbols_t* symbols) {
   ModifierMasks masks;
-  auto map = reply(xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
-  if (!map) return masks;
-  const int perModifier = map->keycodes_per_modifier;
-  if (xcb_get_modifier_mapping_keycodes_length(map.get()) < perModifier * 8) return masks;
-  const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(map.get());
   std::array<bool, 3> found{};               // command, option, numLock: the first ModN that holds one wins
   for (int index = 3; index < 8; ++index) {  // Mod1..Mod5
     const auto bit = static_cast<std::uint16_t>(1u << index);
@@ -80,6 +77,8 @@ ModifierMasks readModifierMasks(xcb_connection_t* connection, xcb_key_symbols_t*
   }
   return masks;
 }
+
+}  // namespace
 
 ModifierKeys modifierKeysOfMap(const xcb_keycode_t* keycodes, int perModifier, const ModifierMasks& masks) {
   ModifierKeys keys;
@@ -99,12 +98,15 @@ ModifierKeys modifierKeysOfMap(const xcb_keycode_t* keycodes, int perModifier, c
   return keys;
 }
 
-ModifierKeys readModifierKeys(xcb_connection_t* connection, const ModifierMasks& masks) {
+ModifierMap readModifierMap(xcb_connection_t* connection, xcb_key_symbols_t* symbols) {
   auto map = reply(xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
   if (!map) return {};
   const int perModifier = map->keycodes_per_modifier;
   if (xcb_get_modifier_mapping_keycodes_length(map.get()) < perModifier * 8) return {};
-  return modifierKeysOfMap(xcb_get_modifier_mapping_keycodes(map.get()), perModifier, masks);
+  const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(map.get());
+  ModifierMap read{masksOfMap(keycodes, perModifier, symbols), {}};
+  read.keys = modifierKeysOfMap(keycodes, perModifier, read.masks);
+  return read;
 }
 
 ModifierFlags flagsAfterKey(std::uint16_t state, xcb_keycode_t keycode, bool pressed,

@@ -39,16 +39,20 @@ std::optional<ModifierFlags> modifierFlagOfKeysym(xcb_keysym_t keysym);
 std::uint16_t xModifiers(int carbonModifiers, const ModifierMasks& masks);
 ModifierFlags flagsOfState(std::uint16_t state, const ModifierMasks& masks);
 
-// The masks of this server: which ModN holds Super, Alt and NumLock.
-ModifierMasks readModifierMasks(xcb_connection_t* connection, xcb_key_symbols_t* symbols);
-
 // The keys that set each modifier the switcher knows: the keycodes in the server's modifier map under the
 // masks the hotkeys are grabbed with. A layout that sends Hyper from the Win key on Mod4 thus still has
 // its Command key, whatever its keysym.
 using ModifierKeys = std::map<xcb_keycode_t, ModifierFlags>;
 // `keycodes` is the map as the server sends it: 8 rows (Shift, Lock, Control, Mod1..Mod5) of `perModifier`.
 ModifierKeys modifierKeysOfMap(const xcb_keycode_t* keycodes, int perModifier, const ModifierMasks& masks);
-ModifierKeys readModifierKeys(xcb_connection_t* connection, const ModifierMasks& masks);
+
+// The masks of this server (which ModN holds Super, Alt and NumLock) and the keys of each modifier, from
+// one reading of its modifier map.
+struct ModifierMap {
+  ModifierMasks masks;
+  ModifierKeys keys;
+};
+ModifierMap readModifierMap(xcb_connection_t* connection, xcb_key_symbols_t* symbols);
 // The modifiers held after a key event: its state (which X gives as it was before the event), with the
 // key's own modifier added by a press and taken away by a release.
 ModifierFlags flagsAfterKey(std::uint16_t state, xcb_keycode_t keycode, bool pressed,

@@ -48,9 +48,7 @@ X11KeyGrabber::X11KeyGrabber(const std::vector<Shortcut>& holdAtOnce)
   }
   root_ = screen->root;
   symbols_ = xcb_key_symbols_alloc(connection_);
-  masks_ = readModifierMasks(connection_, symbols_);
-  missingKeysReported_.clear();
-  modifierKeys_ = readModifierKeys(connection_, masks_);
+  readModifiers();
   QCoreApplication::instance()->installNativeEventFilter(this);
   for (const Shortcut& shortcut : holdAtOnce) {
     early_.push_back(grabOf(shortcut));
@@ -177,13 +175,18 @@ void X11KeyGrabber::ungrab(int id) {
   grabs_.erase(it);
 }
 
+void X11KeyGrabber::readModifiers() {
+  auto [masks, keys] = readModifierMap(connection_, symbols_);
+  masks_ = masks;
+  modifierKeys_ = std::move(keys);
+  missingKeysReported_.clear();
+}
+
 void X11KeyGrabber::regrabAll() {
   auto grabs = std::move(grabs_);
   grabs_.clear();
   for (const auto& [id, grab] : grabs) releaseKeys(grab);
-  masks_ = readModifierMasks(connection_, symbols_);
-  missingKeysReported_.clear();
-  modifierKeys_ = readModifierKeys(connection_, masks_);
+  readModifiers();
   for (const auto& [id, grab] : grabs) this->grab(id, grab.shortcut);
 }
 

@@ -87,6 +87,8 @@ class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
   // Releases the keys unless another id holds the same ones.
   void ungrabKeys(const Grab& grab, int exceptId);
   void releaseKeys(const Grab& grab);
+  // The modifier masks and keys, read again when the layout changes.
+  void readModifiers();
   void regrabAll();
   bool onKey(bool pressed, const xcb_key_press_event_t& event);
   const int* hotkeyFor(xcb_keycode_t keycode, std::uint16_t state) const;

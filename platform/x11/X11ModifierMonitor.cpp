@@ -46,7 +46,7 @@ X11ModifierMonitor::~X11ModifierMonitor() {
 }
 
 void X11ModifierMonitor::readModifierKeys() {
-  modifierKeys_ = x11::readModifierKeys(x_->get(), readModifierMasks(x_->get(), symbols_));
+  modifierKeys_ = readModifierMap(x_->get(), symbols_).keys;
 }
 
 ModifierFlags X11ModifierMonitor::flagsOf(const std::set<xcb_keycode_t>& held) const {

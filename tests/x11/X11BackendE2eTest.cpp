@@ -351,14 +351,18 @@ TEST_F(X11BackendTest, KeysHeldAtOnceStayHeldOnlyWhenRegistered) {
   X11KeyGrabber keys({{keycode::Tab, carbon::Command},
                       {keycode::Tab, carbon::Command | carbon::Shift},
                       {keycode::Grave, carbon::Command}});
-  // Sent, not waited for: a round trip on the same connection makes sure the server has them.
-  xcb_connection_t* qt = qtConnection();
-  std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+  // Grabs and ungrabs are sent, not waited for: a round trip on the same connection makes sure the
+  // server has them before another client looks.
+  const auto sync = [qt = qtConnection()] {
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+  };
+  sync();
   EXPECT_TRUE(other.keyTaken(kTabKey, XCB_MOD_MASK_4));
   EXPECT_TRUE(other.keyTaken(kGraveKey, XCB_MOD_MASK_4));
   EXPECT_TRUE(keys.grab(1, {keycode::Tab, carbon::Command}));
   EXPECT_FALSE(keys.grab(2, {keycode::Tab, carbon::Command | carbon::Shift}));
   keys.releaseUnclaimed();
+  sync();
   EXPECT_TRUE(other.keyTaken(kTabKey, XCB_MOD_MASK_4));
   EXPECT_FALSE(other.keyTaken(kGraveKey, XCB_MOD_MASK_4));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
