@@ -55,29 +55,20 @@ class ProgramTest : public XTest {
     XTest::TearDown();
   }
 
-  // Starts the program and waits until it has finished launching (its last step is to handle SIGTERM)
-  // and holds its hotkeys: Alt+Tab, the last it takes, then reaches it instead of the focused window
-  // (the keyboard goes to a grab). With the active application showing one window, Alt+Tab itself
-  // changes nothing.
+  // Starts the program and waits until it has finished launching (its last step is to handle SIGTERM,
+  // after its hotkeys are grabbed) and holds Alt+Tab, the last hotkey it takes. The server is asked
+  // whether the key is held; no key is pressed: a press would wait in the queue of a program still busy
+  // launching, and its showing would come later, in the middle of the test.
   pid_t start() {
     const pid_t pid = x->spawn({HV_PROGRAM});
     EXPECT_GT(pid, 0);
     const bool launched = waitUntil([&] { return !x->running(pid) || handlesSigterm(pid); }, 15s);
-    const bool ready = launched && waitUntil([&] { return !x->running(pid) || takesAltTab(); }, 15s);
+    const bool ready =
+        launched &&
+        waitUntil([&] { return !x->running(pid) || client->keyTaken(kTab, XCB_MOD_MASK_1); }, 15s);
     EXPECT_TRUE(ready && x->running(pid)) << "halverdine did not start:\n" << errors(pid);
     client->clear();
     return pid;
-  }
-
-  bool takesAltTab() {
-    client->clear();
-    x->run({"xdotool", "key", "alt+Tab"});
-    return waitUntil(
-        [&] {
-          client->poll();
-          return client->keyboardGrabs() > 0;
-        },
-        200ms);
   }
 
   static bool handlesSigterm(pid_t pid) {
