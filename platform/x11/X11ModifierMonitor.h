@@ -50,7 +50,6 @@ class X11ModifierMonitor : public ModifierMonitor {
   // The modifiers as a key event that reached our keyboard grab gives them, at the event's time; sent as
   // a change when they differ from the last ones sent.
   void noteGrabbedFlags(ModifierFlags flags, xcb_timestamp_t time);
-  bool hasXInput2() const { return xinputOpcode_ != 0; }
   // Where each change waits before it goes out: behind the key events sent before it on Qt's connection
   // (X11KeyGrabber::afterQueuedEvents), which Qt may hand over later than this connection's. Without
   // it, a quick Super+Tab whose release is read first would leave the switcher shown. Unset: at once.
