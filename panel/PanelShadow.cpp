@@ -101,8 +101,12 @@ void PanelShadow::drawRings(QPainter& painter, const QRectF& card) {
   painter.restore();
 }
 
+QRect PanelShadow::bounds(const QRect& card) {
+  return card.translated(0, kDrop).adjusted(-kSpread, -kSpread, kSpread, kSpread);
+}
+
 void PanelShadow::draw(QPainter& painter, const QRect& card, const QRect& covered) {
-  const QRect shadow = card.translated(0, kDrop).adjusted(-kSpread, -kSpread, kSpread, kSpread);
+  const QRect shadow = bounds(card);
   const Pieces& made = pieces();
   if (!made.exact || !piecesFit(painter, shadow)) {
     drawRings(painter, QRectF(card));

@@ -21,6 +21,8 @@ struct PanelShadow {
   static constexpr int kRings = 10;
   static constexpr double kOpacity = 0.04;
 
+  // What the shadow of `card` covers, the card included.
+  static QRect bounds(const QRect& card);
   // Draws the shadow of `card` on a transparent window, leaving out `covered`: a part of the card that
   // the card draws over whatever lies beneath.
   static void draw(QPainter& painter, const QRect& card, const QRect& covered);

@@ -8,7 +8,9 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include "panel/BookmarksCountSettings.h"
 #include "panel/ScreenEnvironment.h"
+#include "panel/SwitcherPanelView.h"
 #include "panel/SwitcherView.h"
 #include "platform/ModifierFlags.h"
 #include "uikit/Compositor.h"
@@ -55,13 +57,14 @@ SearchWindow::SearchWindow(const Screen& screen) : QWidget(nullptr, kPanelFlags)
   setAttribute(Qt::WA_AlwaysShowToolTips);
   setFocusPolicy(Qt::NoFocus);
   setEnvironmentScreen(*this, screen_);
-  root_ = new SwitcherView(this);
-  connect(root_, &SwitcherView::drawnRegionChanged, this, [this] { updateShape(); });
   // Never shown to the user; it tells the panels apart from the program's other windows (and from the
   // toolkit's group leader, which carries the program's name) for tools that look at the screen.
   setWindowTitle(QStringLiteral("Halverdine switcher"));
   setWindowOpacity(0);
-  setGeometry(0, 0, 1, 1);
+  root_ = new SwitcherView(this);
+  connect(root_, &SwitcherView::drawnRegionChanged, this, [this] { updateShape(); });
+  root_->resize(screen_.frame.toAlignedRect().size());
+  updateShape();
 }
 
 SearchWindow::~SearchWindow() {
@@ -71,10 +74,11 @@ SearchWindow::~SearchWindow() {
 
 void SearchWindow::setFrame(const QRectF& frame, bool display) {
   if (closed_) return;
-  setGeometry(frame.toAlignedRect());
-  // The panel always covers its screen; the screen's width decides the bookmark columns.
+  // The root covers the screen; the screen's width decides the bookmark columns.
   screen_.frame = frame;
+  root_->resize(frame.toAlignedRect().size());
   setEnvironmentScreen(*this, screen_);
+  updateShape();
   if (display) update();
 }
 
@@ -125,19 +129,34 @@ void SearchWindow::warmUp() {
   });
 }
 
-// A panel's first frame would otherwise make its drawing buffer (the window's size, shared with the
-// display server) and touch each of its pages for the first time: tens of milliseconds on the way to a
-// showing. A hidden panel keeps a buffer of its size: the panels are built at start, once the hotkeys
-// are grabbed and before any key is handled, and ordered out there, so the buffer is made then.
+namespace {
+
+// Whether the toolkit keeps a drawing buffer made for `buffer` when the window takes `size`: while
+// the window fits in it and takes more than half of it.
+bool keepsBuffer(QSize buffer, QSize size) {
+  const auto bytes = [](QSize s) { return qint64(s.width()) * s.height() * 4; };
+  return bytes(size) <= bytes(buffer) && bytes(buffer) < 2 * bytes(size);
+}
+
+}  // namespace
+
+// A panel's first frame would otherwise make its drawing buffer (shared with the display server) and
+// touch each of its pages for the first time: milliseconds on the way to a showing, more the larger the
+// panel. A hidden panel keeps a buffer a little larger than itself, made when it was built (once the
+// hotkeys are grabbed and before any key is handled), when it was ordered out, or when it changed size
+// while hidden (a press changes the panel before its first show pass): the next frame finds it made
+// although the panel grew or shrank a little meanwhile (an application more or less in the row).
 void SearchWindow::prepareDrawing() {
   QBackingStore* store = backingStore();
-  if (closed_ || isVisible() || !store || store->size() == size()) return;
-  store->resize(size());
-  const QRegion all(rect());
+  if (closed_ || isVisible() || !store) return;
+  if (store->size() == prepared_ && keepsBuffer(prepared_, size())) return;
+  prepared_ = (QSizeF(size()) * kBufferRoom).toSize().boundedTo(root_->size()).expandedTo(size());
+  store->resize(prepared_);
+  const QRegion all(QRect(QPoint(), prepared_));
   store->beginPaint(all);
   QPainter painter(store->paintDevice());
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(rect(), Qt::transparent);
+  painter.fillRect(all.boundingRect(), Qt::transparent);
   painter.end();
   store->endPaint();
 }
@@ -203,27 +222,35 @@ void SearchWindow::reportFrameShown() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        watchPointer();
+        watchPointer(QCursor::pos());
         if (frameShown && !closed_) frameShown();
       },
       Qt::QueuedConnection);
 }
 
-void SearchWindow::resizeEvent(QResizeEvent*) {
-  root_->setGeometry(rect());
-}
-
-// With a compositor the window stays whole and asks for blur behind its materials (where the
-// compositor offers it); without one it is cut to what it draws.
+// What the window must cover of the root: what the root draws now, and, while the card stays where it
+// is, what it drew before (the windows' bubble of other selections).
 void SearchWindow::updateShape() {
+  const QRegion drawn = root_->drawnRegion();
+  const BookmarksCountSettings* editor = root_->editor();
+  const Layout layout{root_->size(), root_->panel()->geometry(), editor && editor->isVisibleTo(root_),
+                      compositing_};
+  QRect reach = drawn.boundingRect();
+  if (layout == layout_) reach |= reach_;
+  layout_ = layout;
+  place(reach);
+
+  // With a compositor the window asks for blur behind its materials (where the compositor offers it);
+  // without one it is cut to what it draws.
+  const QPoint offset = -reach_.topLeft();
   if (compositing_) {
-    const QRegion material = root_->materialRegion();
+    const QRegion material = root_->materialRegion().translated(offset);
     if (material != blurred_) {
       blurred_ = material;
       kit::setBlurBehindRegion(*this, material);
     }
   }
-  const QRegion shape = compositing_ ? QRegion() : root_->drawnRegion();
+  const QRegion shape = compositing_ ? QRegion() : drawn.translated(offset);
   if (shape == mask()) return;
   if (shape.isEmpty()) {
     clearMask();
@@ -232,13 +259,24 @@ void SearchWindow::updateShape() {
   }
 }
 
+// The window's place and the root's inside it change together, before the next frame is drawn.
+void SearchWindow::place(const QRect& reach) {
+  reach_ = reach;
+  root_->move(-reach.topLeft());
+  // A window takes a pixel at least.
+  const QRect frame(screen_.frame.toAlignedRect().topLeft() + reach.topLeft(),
+                    reach.size().expandedTo({1, 1}));
+  if (frame == geometry()) return;
+  setGeometry(frame);
+  if (!isVisible()) prepareLater_.request();
+}
+
 bool SearchWindow::holdsPointer() const {
   return QWidget::mouseGrabber() == this;
 }
 
-void SearchWindow::watchPointer() {
-  const bool watch =
-      !compositing_ && !closed_ && isVisible() && root_->viewModel().visible() && !onAnyPanel(QCursor::pos());
+void SearchWindow::watchPointer(QPoint pointer) {
+  const bool watch = !closed_ && isVisible() && root_->viewModel().visible() && !onAnyPanel(pointer);
   if (watch && !holdsPointer()) {
     setMouseTracking(true);
     grabMouse();
@@ -249,11 +287,11 @@ void SearchWindow::watchPointer() {
 
 void SearchWindow::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
-  watchPointer();
+  watchPointer(QCursor::pos());
 }
 
 void SearchWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (holdsPointer()) watchPointer();
+  if (holdsPointer()) watchPointer(event->globalPosition().toPoint());
   QWidget::mouseMoveEvent(event);
 }
 

@@ -77,9 +77,10 @@ void SwitcherView::backgroundClicked() {
 
 QRegion SwitcherView::drawnRegion() const {
   QRegion region;
+  if (compositing_ && panel_->isVisibleTo(this)) region += PanelShadow::bounds(panel_->geometry());
   for (QObject* child : children()) {
     auto* widget = qobject_cast<QWidget*>(child);
-    if (!widget || !widget->isVisible()) continue;
+    if (!widget || !widget->isVisibleTo(this)) continue;
     // The card, the windows' bubble and the editor's pieces are rounded; whatever lies around them
     // inside their rectangles is left undrawn.
     if (widget == panel_) {
@@ -97,12 +98,12 @@ QRegion SwitcherView::drawnRegion() const {
 
 QRegion SwitcherView::materialRegion() const {
   QRegion region;
-  if (panel_->isVisible()) region += regionOf(panel_->cardShape(), panel_->pos());
+  if (panel_->isVisibleTo(this)) region += regionOf(panel_->cardShape(), panel_->pos());
   for (QObject* child : children()) {
     auto* strip = qobject_cast<WindowsPanelView*>(child);
-    if (strip && strip->isVisible()) region += regionOf(strip->bubbleShape(), strip->pos());
+    if (strip && strip->isVisibleTo(this)) region += regionOf(strip->bubbleShape(), strip->pos());
   }
-  if (editor_ && editor_->isVisible()) region += regionOf(editor_->materialShape(), editor_->pos());
+  if (editor_ && editor_->isVisibleTo(this)) region += regionOf(editor_->materialShape(), editor_->pos());
   return region;
 }
 

@@ -23,7 +23,8 @@ class SwitcherPanelView;
 // is shown.
 //
 // Without a compositor nothing can be seen through the window: then it draws no dim layer, and its
-// window is shaped to what it draws (drawnRegion).
+// window is shaped to what it draws (drawnRegion). Its layout is the screen's whatever part of it the
+// window shows.
 class SwitcherView : public QWidget {
   Q_OBJECT
 
@@ -60,7 +61,9 @@ class SwitcherView : public QWidget {
 
   void setCompositing(bool compositing);
   bool compositing() const { return compositing_; }
-  // What the view draws, in its own coordinates: the panel's card and every other shown layer.
+  // What the view draws, in its own coordinates: the panel's card (with its shadow, where a compositor
+  // shows it) and every other layer not hidden. Also while the window is hidden: the window is fitted to
+  // it before it shows.
   QRegion drawnRegion() const;
   // Where its materials lie over the desktop, in its own coordinates: the card, the windows' bubble and
   // the column editor's row; what a compositor is asked to blur.

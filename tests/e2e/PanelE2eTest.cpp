@@ -159,21 +159,23 @@ class PanelTest : public ProgramTest {
     EXPECT_TRUE(waitUntil([&] { return shownPanels().empty(); }));
   }
 
-  // The shown panel whose window begins at `left`, and what it draws there (without a compositor the
-  // window is cut to it), in root coordinates.
+  // The shown panel of the monitor that begins at `left` (the panel nearest to it on its right), and
+  // what it draws there (without a compositor the window is cut to it), in root coordinates.
   std::optional<Rect> drawnPart(int left) {
+    std::optional<std::pair<xcb_window_t, Rect>> nearest;
     for (const xcb_window_t panel : shownPanels()) {
       const auto frame = client->geometry(panel);
-      if (!frame || frame->x != left) continue;
-      const std::string info = x->run({"xwininfo", "-shape", "-id", std::to_string(panel)});
-      const auto at = info.find("Window shape extents:");
-      Rect r;
-      if (at == std::string::npos || std::sscanf(info.c_str() + at, "Window shape extents: %dx%d+%d+%d",
-                                                 &r.width, &r.height, &r.x, &r.y) != 4)
-        return std::nullopt;
-      return Rect{frame->x + r.x, frame->y + r.y, r.width, r.height};
+      if (frame && frame->x >= left && (!nearest || frame->x < nearest->second.x)) nearest = {panel, *frame};
     }
-    return std::nullopt;
+    if (!nearest) return std::nullopt;
+    const auto& [panel, frame] = *nearest;
+    const std::string info = x->run({"xwininfo", "-shape", "-id", std::to_string(panel)});
+    const auto at = info.find("Window shape extents:");
+    Rect r;
+    if (at == std::string::npos || std::sscanf(info.c_str() + at, "Window shape extents: %dx%d+%d+%d",
+                                               &r.width, &r.height, &r.x, &r.y) != 4)
+      return std::nullopt;
+    return Rect{frame.x + r.x, frame.y + r.y, r.width, r.height};
   }
   bool previewsShown(const Rect& area, std::initializer_list<int> windows) {
     return std::all_of(windows.begin(), windows.end(),
@@ -541,16 +543,18 @@ TEST_F(PanelTest, UnderACompositorTheCardReadsOverADarkDesktopAndAsksForBlurWher
     std::pair<int, int> at;            // the margin's place on the screen
     std::uint32_t desktop = 0xFFFFFF;  // what the screen's corner shows, beside the panel
     std::string blur;
-    // Whether the blur asked for covers the margin (the panel's window starts at the screen's origin).
+    std::pair<int, int> window;  // where the panel's window begins on the screen
+    // Whether the blur asked for (in the window's coordinates) covers the margin.
     bool blurCoversMargin() const {
       const auto listed = blur.find("= ");
       if (listed == std::string::npos) return false;
       std::vector<int> numbers;
       std::istringstream in(blur.substr(listed + 2));
       for (std::string n; std::getline(in, n, ',');) numbers.push_back(std::stoi(n));
+      const int x = at.first - window.first, y = at.second - window.second;
       for (std::size_t i = 0; i + 3 < numbers.size(); i += 4) {
-        if (at.first >= numbers[i] && at.first < numbers[i] + numbers[i + 2] && at.second >= numbers[i + 1] &&
-            at.second < numbers[i + 1] + numbers[i + 3])
+        if (x >= numbers[i] && x < numbers[i] + numbers[i + 2] && y >= numbers[i + 1] &&
+            y < numbers[i + 1] + numbers[i + 3])
           return true;
       }
       return false;
@@ -571,6 +575,7 @@ TEST_F(PanelTest, UnderACompositorTheCardReadsOverADarkDesktopAndAsksForBlurWher
         seen.composited =
             x->run({"xwininfo", "-shape", "-id", id}).find("No window shape") != std::string::npos;
         seen.blur += x->run({"xprop", "-id", id, "_KDE_NET_WM_BLUR_BEHIND_REGION"});
+        if (const auto frame = client->geometry(panel)) seen.window = {frame->x, frame->y};
       }
     }
     closeSwitcher();

@@ -67,18 +67,21 @@ std::vector<BookmarkPtr> sampleBookmarks(int count) {
   return list;
 }
 
-// The desktop behind the panel: without a compositor only what the window's shape covers is drawn.
+// The screen: the desktop and the panel's window at its place on it; without a compositor only what the
+// window's shape covers is drawn.
 QImage shoot(SearchWindow& window) {
   settle();
-  QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+  const QRect screen = window.screen()->frame.toAlignedRect();
+  QImage image(screen.size(), QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
   QLinearGradient desktop(0, 0, 0, image.height());
   desktop.setColorAt(0, QColor("#5B7FA6"));
   desktop.setColorAt(1, QColor("#C9A27C"));
   painter.fillRect(image.rect(), desktop);
   const QImage panel = window.grab().toImage();
-  if (!window.compositing()) painter.setClipRegion(window.mask());
-  painter.drawImage(0, 0, panel);
+  const QPoint at = window.pos() - screen.topLeft();
+  if (!window.compositing()) painter.setClipRegion(window.mask().translated(at));
+  painter.drawImage(at, panel);
   return image;
 }
 

@@ -14,6 +14,7 @@
 #include "panel/EffectView.h"
 #include "panel/IconButton.h"
 #include "panel/LargeAddBookmarkView.h"
+#include "panel/PanelShadow.h"
 #include "panel/PanelShortcuts.h"
 #include "panel/SearchWindow.h"
 #include "panel/SwitcherPanelView.h"
@@ -50,6 +51,9 @@ class PanelViewsTest : public AppsFixture {
     model().visible = true;
     model().canHover = canHover;
     settle();
+    // The pointer comes onto the window (its corner, beside the card): beside every panel the window
+    // holds the pointer, and would take the events that the tests send to the views.
+    moveAway();
   }
   static void settle() {
     for (int i = 0; i < 4; ++i) QApplication::processEvents();
@@ -157,13 +161,75 @@ TEST_F(PanelViewsTest, WithoutACompositorTheWindowIsCutToTheCardAndTheWindowsBub
   settle();
 
   const QRect bubble = strip->geometry();
-  const QRegion shape = window->mask();
+  const QRegion shape = window->mask().translated(-root()->pos());  // in the root's coordinates
   const int apex = bubble.left() + static_cast<int>(*strip->placement().apexX);
   EXPECT_TRUE(shape.contains(bubble.center()));
   EXPECT_TRUE(shape.contains(QPoint(apex, bubble.bottom() - 3))) << "the tail";
   EXPECT_TRUE(root()->rect().contains(bubble)) << "on the screen";
   for (const QPoint outside : {bubble.topLeft(), bubble.topRight(), QPoint(apex - 20, bubble.bottom() - 1)})
     EXPECT_FALSE(shape.contains(outside) && !panel()->geometry().contains(outside)) << "undrawn";
+}
+
+// Where a view shows on the screen.
+QRect onScreen(const QWidget* widget) {
+  return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// The root is laid out over its whole screen (here the right one of two), but the window covers only
+// what is drawn, each view at its place on the screen.
+TEST_F(PanelViewsTest, TheWindowCoversWhatIsDrawnAndKeepsTheBubblesRoomWhileTheCardStays) {
+  const Screen right{2, DisplayNumber{2}, QRectF(1440, 0, 1280, 800), QRectF(1440, 0, 1280, 800)};
+  const QPoint origin(1440, 0);
+  for (const bool compositor : {true, false}) {
+    SCOPED_TRACE(compositor ? "compositor" : "none");
+    fake.compositor.running = compositor;
+    model().bookmarks = links(3);
+    const auto owner = entry(7), other = entry(8);
+    model().applications = {owner, other};
+    model().windows = {windowOf(7, 1), windowOf(7, 2)};
+    model().activeApp = other;  // no windows: no bubble
+    window = std::make_unique<SearchWindow>(right);
+    window->setFrame(right.frame, true);
+    window->orderFrontRegardless();
+    model().visible = true;
+    advance(10);
+    settle();
+    // The card's shadow is drawn only where a compositor shows it.
+    const auto drawnCard = [&] {
+      const QRect card = panel()->geometry();
+      return (compositor ? PanelShadow::bounds(card) : card).translated(origin);
+    };
+    EXPECT_EQ(root()->size(), QSize(1280, 800));
+    EXPECT_EQ(onScreen(panel()), panel()->geometry().translated(origin));
+    EXPECT_EQ(window->geometry(), drawnCard());
+
+    const QRect card = onScreen(panel());
+    model().activeApp = owner;
+    advance(10);
+    settle();
+    model().setActiveWindow(windowOf(7, 1));
+    advance(10);
+    settle();
+    auto* strip = root()->findChild<WindowsPanelView*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->shownOpacity() == 1.0; }, 5000));
+    EXPECT_EQ(onScreen(strip), strip->geometry().translated(origin));
+    EXPECT_EQ(window->geometry(), drawnCard() | onScreen(strip)) << "grown to the bubble";
+    EXPECT_EQ(onScreen(panel()), card) << "the card stays where it was";
+    const QRect grown = window->geometry();
+
+    model().activeApp = other;
+    advance(10);
+    settle();
+    ASSERT_FALSE(strip->isVisible());
+    EXPECT_TRUE(window->geometry().contains(grown)) << "the bubble's room is kept while the card stays";
+
+    model().bookmarks = links(14);
+    settle();
+    ASSERT_NE(onScreen(panel()), card);
+    EXPECT_EQ(window->geometry(), drawnCard()) << "fitted again to the card that changed";
+    window.reset();
+    model().visible = false;
+  }
 }
 
 // The card's material, light, as it reads over a black desktop: the brightness of the window's pixel
@@ -207,11 +273,12 @@ TEST_F(PanelViewsTest, TheMaterialReadsOverAnyDesktopAndTheBubbleStandsOutWhereI
     const auto asked = fake.compositor.blurRegions.find(static_cast<std::uint32_t>(window->winId()));
     ASSERT_EQ(asked != fake.compositor.blurRegions.end(), c.asksForBlur) << c.what;
     if (c.asksForBlur) {
-      QRegion region;
+      QRegion region;  // the window's coordinates
       for (const QRect& r : asked->second) region += r;
+      region.translate(-root()->pos());
       EXPECT_TRUE(region.contains(panel()->geometry().center())) << "the card";
       EXPECT_TRUE(region.contains(strip->geometry().center())) << "the bubble";
-      EXPECT_FALSE(region.contains(QPoint(2, 2))) << "nothing else";
+      EXPECT_FALSE(region.contains(panel()->geometry().topLeft() - QPoint(2, 2))) << "nothing else";
     }
   }
 }

@@ -65,7 +65,7 @@ TEST_F(PanelX11, WithoutACompositorTheShapedPanelStillHoversAndAClickBesideItClo
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   ASSERT_FALSE(window->compositing());
   const QRect card = window->root()->panel()->geometry();
-  EXPECT_TRUE(window->mask().contains(card.center()));
+  EXPECT_TRUE(window->mask().contains(card.center() + window->root()->pos()));
   EXPECT_FALSE(window->mask().contains(QPoint(3, 3))) << "shaped to what it draws";
 
   BookmarkCard* second = window->root()->panel()->grid()->cards()[1];

@@ -11,6 +11,8 @@
 #include "app/HalverdineApp.h"
 #include "model/Models.h"
 #include "panel/SearchWindow.h"
+#include "panel/SwitcherPanelView.h"
+#include "panel/SwitcherView.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/QtApplicationShell.h"
 #include "switcher/SwitcherCore.h"
@@ -54,7 +56,7 @@ TEST_F(SearchWindowTest, NeverTakesTheFocusAndNeverShowsInATaskbar) {
   window.setFrame(QRectF(100, 0, 1024, 768), true);
   window.orderFrontRegardless();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(window.geometry(), QRect(100, 0, 1024, 768));
+  EXPECT_TRUE(QRect(100, 0, 1024, 768).contains(window.geometry())) << "on its screen";
   EXPECT_EQ(window.screen()->frame, QRectF(100, 0, 1024, 768));
   EXPECT_EQ(window.screen()->displayNumber, DisplayNumber{3});
   EXPECT_NE(QApplication::activeWindow(), &window);
@@ -62,18 +64,32 @@ TEST_F(SearchWindowTest, NeverTakesTheFocusAndNeverShowsInATaskbar) {
   EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(SearchWindowTest, AHiddenPanelHoldsADrawingBufferOfItsSizeForItsNextShowing) {
+// The toolkit keeps a window's drawing buffer while the window fits in it and takes more than half of it.
+TEST_F(SearchWindowTest, AHiddenPanelHoldsADrawingBufferWithRoomForItsNextShowing) {
+  const auto keeps = [](QSize buffer, QSize window) {
+    const qint64 b = qint64(buffer.width()) * buffer.height(), w = qint64(window.width()) * window.height();
+    return w <= b && b < 2 * w;
+  };
   SearchWindow window(screen);
   window.setFrame(screen.frame, true);
   window.orderFrontRegardless();
   window.orderOut();
   ASSERT_NE(window.backingStore(), nullptr);
-  EXPECT_EQ(window.backingStore()->size(), QSize(1280, 800));
+  const QSize made = window.backingStore()->size();
+  EXPECT_TRUE(keeps(made, window.size())) << made.width() << "x" << made.height();
+  EXPECT_GT(made.width(), window.width()) << "room to grow";
+  EXPECT_GT(made.height(), window.height());
 
-  window.setFrame(QRectF(0, 0, 1024, 768), false);
-  window.orderFrontRegardless();
-  window.orderOut();
-  EXPECT_EQ(window.backingStore()->size(), QSize(1024, 768)) << "made again for a new size";
+  // Bookmarks come while the panel is hidden: it grows past that room, and a buffer is made before
+  // it shows.
+  std::vector<BookmarkPtr> list;
+  for (int i = 0; i < 20; ++i)
+    list.push_back(
+        Bookmark::make(BookmarkType::LinkType, std::to_string(i), std::string("https://example.com")));
+  Models::shared().switcherModel.bookmarks = list;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return !keeps(made, window.size()) && keeps(window.backingStore()->size(), window.size()); },
+      2000));
 }
 
 TEST_F(SearchWindowTest, SaysOnceItsFirstFrameIsDrawnAndAtOnceWhenItStillShows) {
