@@ -61,6 +61,8 @@ SearchWindow::SearchWindow(const Screen& screen) : QWidget(nullptr, kPanelFlags)
   // toolkit's group leader, which carries the program's name) for tools that look at the screen.
   setWindowTitle(QStringLiteral("Halverdine switcher"));
   setWindowOpacity(0);
+  // The window moves and changes size around what it draws: what it shows stays in place meanwhile.
+  kit::keepContentsInPlace(*this);
   root_ = new SwitcherView(this);
   connect(root_, &SwitcherView::drawnRegionChanged, this, [this] { updateShape(); });
   root_->resize(screen_.frame.toAlignedRect().size());
@@ -235,7 +237,8 @@ void SearchWindow::updateShape() {
   const BookmarksCountSettings* editor = root_->editor();
   const Layout layout{root_->size(), root_->panel()->geometry(), editor && editor->isVisibleTo(root_),
                       compositing_};
-  QRect reach = drawn.boundingRect();
+  // A windows' bubble wider than the screen runs past its edge.
+  QRect reach = drawn.boundingRect() & root_->rect();
   if (layout == layout_) reach |= reach_;
   layout_ = layout;
   place(reach);

@@ -23,6 +23,10 @@ class Compositor {
   // Asks for blur behind these rectangles of a top-level window (its native id; window coordinates in
   // device pixels); no rectangles: no blur. Nothing happens where no compositor offers it.
   virtual void setBlurBehind(std::uint32_t /*window*/, const std::vector<QRect>& /*region*/) {}
+  // Keeps what a top-level window (its native id) shows at its place on the screen when the window moves
+  // or changes size, until the window draws again, rather than moved with the window's corner: a
+  // compositor may show the screen between the two.
+  virtual void keepContentsInPlace(std::uint32_t /*window*/) {}
   // Sent on the main thread with whether a compositor runs, when one starts or stops and when the
   // blur it offers comes or goes.
   Signal<bool> changed;

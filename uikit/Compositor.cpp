@@ -39,6 +39,10 @@ bool blursBehind(const QWidget& window) {
   return window.property(kAsksForBlur).toBool() && Compositor::current().offersBlurBehind();
 }
 
+void keepContentsInPlace(QWidget& window) {
+  Compositor::current().keepContentsInPlace(static_cast<std::uint32_t>(window.winId()));
+}
+
 void prepareWindowForEffects(QWidget& window) {
   if (compositorRunning()) window.setAttribute(Qt::WA_TranslucentBackground);
 }

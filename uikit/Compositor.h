@@ -23,6 +23,10 @@ void setBlurBehindRegion(QWidget& window, const QRegion& region);
 // compositor offers it.
 bool blursBehind(const QWidget& window);
 
+// Keeps what a top-level window shows at its place on the screen when the window moves or changes size,
+// until it draws again (where the platform can).
+void keepContentsInPlace(QWidget& window);
+
 // Lets a top-level window be translucent where the kit's effect backgrounds ask for it, when a compositor
 // runs; otherwise the window stays opaque and the effects draw their opaque fallback. Call before the
 // window is first shown.

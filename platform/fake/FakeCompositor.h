@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "platform/Compositor.h"
 
@@ -18,8 +19,10 @@ class FakeCompositor : public Compositor {
   void setBlurBehind(std::uint32_t window, const std::vector<QRect>& region) override {
     blurRegions[window] = region;
   }
+  void keepContentsInPlace(std::uint32_t window) override { keptInPlace.insert(window); }
   bool running = false;
   bool blur = false;
+  std::set<std::uint32_t> keptInPlace;
   // The last blur asked for, by window.
   std::map<std::uint32_t, std::vector<QRect>> blurRegions;
 };

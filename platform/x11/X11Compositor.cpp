@@ -117,6 +117,12 @@ void X11Compositor::setBlurBehind(std::uint32_t window, const std::vector<QRect>
   xcb_flush(connection_);
 }
 
+void X11Compositor::keepContentsInPlace(std::uint32_t window) {
+  if (!connection_) return;
+  const uint32_t gravity = XCB_GRAVITY_STATIC;
+  xcb_change_window_attributes(connection_, window, XCB_CW_BIT_GRAVITY, &gravity);
+}
+
 X11Compositor::~X11Compositor() {
   if (connection_ && selection_ != XCB_ATOM_NONE && qGuiApp) qGuiApp->removeNativeEventFilter(this);
 }

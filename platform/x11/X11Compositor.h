@@ -25,6 +25,8 @@ class X11Compositor : public Compositor, private QAbstractNativeEventFilter {
   bool isRunning() const override { return running_; }
   bool offersBlurBehind() const override { return running_ && blurOffered_; }
   void setBlurBehind(std::uint32_t window, const std::vector<QRect>& region) override;
+  // The window's bit gravity: static.
+  void keepContentsInPlace(std::uint32_t window) override;
 
  private:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

@@ -599,6 +599,55 @@ TEST_F(PanelTest, UnderACompositorTheCardReadsOverADarkDesktopAndAsksForBlurWher
   EXPECT_LT(blurred.margin, plain.margin) << "the material's own light tint over the blur";
 }
 
+// The panel's window covers only what the panel draws, with a compositor and without one: the windows'
+// bubble that comes with the selection leaves the card's pixels where they were on the screen, and a
+// click beside the panel, outside its window, still closes the switcher without a switch.
+TEST_F(PanelTest, TheCardStaysInPlaceAsTheBubbleComesAndAClickBesideThePanelCloses) {
+  storeLinks();
+  const auto trio = application("trio", 3, 40);
+  const auto other = application("other", 1, 700);
+  const auto solo = application("solo", 1, 1000);
+  // The row: solo, other, trio. Super+Tab selects other (one window: no bubble), Tab then the trio.
+  ASSERT_TRUE(activate(trio[0]) && activate(other[0]) && activate(solo[0]));
+  enableWindowSwitching();
+  // Whether the shown panels' windows are whole, as under a compositor, rather than cut to the panel.
+  const auto composited = [&] {
+    const auto shown = shownPanels();
+    return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](xcb_window_t panel) {
+      return x->run({"xwininfo", "-shape", "-id", std::to_string(panel)}).find("No window shape") !=
+             std::string::npos;
+    });
+  };
+  for (const bool compositor : {false, true}) {
+    SCOPED_TRACE(compositor ? "under a compositor" : "without a compositor");
+    const pid_t picom = compositor ? x->spawn({"picom", "--backend", "xrender"}) : 0;
+    const pid_t pid = start();
+    // A compositor takes its selection on its own time: a later showing sees it.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          showSwitcher();
+          const bool seen =
+              waitUntil([&] { return tileOrder() == kFourTiles; }) && composited() == compositor;
+          closeSwitcher();
+          return seen;
+        },
+        20s));
+
+    showSwitcher();
+    ASSERT_TRUE(waitUntil([&] { return tileOrder() == kFourTiles; }));
+    const std::vector<Rect> tile = runsOfColor(kAbove, kTileColors[0]);
+    keys({"key", "Tab"});
+    EXPECT_TRUE(waitUntil([&] { return previewsShown(kAbove, {0, 1, 2}); })) << "the trio's bubble";
+    EXPECT_EQ(runsOfColor(kAbove, kTileColors[0]), tile) << "the card's pixels where they were";
+
+    EXPECT_TRUE(clickUntil({5, 5}, [&] { return shownPanels().empty(); })) << "a click beside the panel";
+    keys({"keyup", "super"});
+    EXPECT_TRUE(staysActive(solo[0])) << "nothing switched";
+    x->stop(pid);
+    if (picom) x->stop(picom);
+  }
+}
+
 TEST_F(PanelTest, OnlySuperQQuitsTheSelectedApplication) {
   const auto keep = application("keep", 1, 40);
   const auto gone = application("gone", 1, 400);

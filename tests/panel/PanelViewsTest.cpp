@@ -186,7 +186,10 @@ TEST_F(PanelViewsTest, TheWindowCoversWhatIsDrawnAndKeepsTheBubblesRoomWhileTheC
     model().bookmarks = links(3);
     const auto owner = entry(7), other = entry(8);
     model().applications = {owner, other};
-    model().windows = {windowOf(7, 1), windowOf(7, 2)};
+    // More windows than the screen is wide: the bubble runs past the screen's edge.
+    std::vector<RunningWindow> windows;
+    for (WindowNumber n = 1; n <= 20; ++n) windows.push_back(windowOf(7, n));
+    model().windows = windows;
     model().activeApp = other;  // no windows: no bubble
     window = std::make_unique<SearchWindow>(right);
     window->setFrame(right.frame, true);
@@ -213,7 +216,8 @@ TEST_F(PanelViewsTest, TheWindowCoversWhatIsDrawnAndKeepsTheBubblesRoomWhileTheC
     auto* strip = root()->findChild<WindowsPanelView*>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return strip->shownOpacity() == 1.0; }, 5000));
     EXPECT_EQ(onScreen(strip), strip->geometry().translated(origin));
-    EXPECT_EQ(window->geometry(), drawnCard() | onScreen(strip)) << "grown to the bubble";
+    EXPECT_EQ(window->geometry(), (drawnCard() | onScreen(strip)) & right.frame.toRect())
+        << "grown to the bubble, on the screen";
     EXPECT_EQ(onScreen(panel()), card) << "the card stays where it was";
     const QRect grown = window->geometry();
 
