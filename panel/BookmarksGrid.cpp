@@ -27,12 +27,6 @@ namespace {
 constexpr int kDefaultColumns = 6;
 constexpr double kGhostScale = 1.2;
 
-// The highest widget below the window: the panel's root, where the floating card may leave the grid.
-QWidget* rootOf(QWidget* widget) {
-  while (widget->parentWidget() && !widget->parentWidget()->isWindow()) widget = widget->parentWidget();
-  return widget;
-}
-
 }  // namespace
 
 BookmarksGrid::ViewModel::ViewModel(std::optional<Screen> screen)
@@ -332,7 +326,8 @@ void BookmarksGrid::updateGhost() {
     if (ghost_) ghost_->hide();
     return;
   }
-  QWidget* root = rootOf(this);
+  // In the panel's root, where the floating card may leave the grid.
+  QWidget* root = panelRoot(this);
   if (!ghost_) {
     ghost_ = new QLabel(root);
     ghost_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "panel/ScreenEnvironment.h"
 #include "panel/StripLooks.h"
 #include "uikit/Environment.h"
 #include "uikit/HexColor.h"
@@ -27,7 +28,7 @@ QString InfoPopover::message() {
       "a window that has just opened can be reached a moment later.");
 }
 
-InfoPopover::InfoPopover(QWidget& anchor) : QWidget(anchor.window()), anchor_(&anchor) {
+InfoPopover::InfoPopover(QWidget& anchor) : QWidget(panelRoot(&anchor)), anchor_(&anchor) {
   text_ = new kit::Text(message(), kit::TextStyle::contentS(), this);
   text_->setColor(
       kit::hexColor(kit::environmentColorScheme(&anchor) == kit::ColorScheme::Light ? "#282828" : "#FFFFFF"));
@@ -51,7 +52,7 @@ QString InfoPopover::text() const {
   return text_->text();
 }
 
-// The arrow's tip on the bottom centre of the button; the bubble kept inside the window.
+// The arrow's tip on the bottom centre of the button; the bubble kept inside the panel's root (the screen).
 void InfoPopover::place() {
   if (!anchor_) return;
   const QPoint tip = anchor_->mapTo(parentWidget(), QPoint(anchor_->width() / 2, anchor_->height()));
@@ -62,7 +63,7 @@ void InfoPopover::place() {
                                width() - kCornerRadius - kArrowWidth / 2);
 }
 
-QPainterPath InfoPopover::outline() const {
+QPainterPath InfoPopover::drawnShape() const {
   QPainterPath path =
       kit::continuousRoundedRect(QRectF(0, kArrowHeight, width(), height() - kArrowHeight), kCornerRadius);
   QPainterPath arrow;
@@ -79,7 +80,7 @@ void InfoPopover::paintEvent(QPaintEvent*) {
   const bool light = kit::environmentColorScheme(this) == kit::ColorScheme::Light;
   painter.setPen(QPen(QColor(0, 0, 0, light ? 40 : 90), 0.5));
   painter.setBrush(kit::toQColor(kit::hexColor(light ? "#F6F6F6" : "#2B2B2B")));
-  painter.drawPath(outline());
+  painter.drawPath(drawnShape());
 }
 
 void InfoPopover::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,7 +10,7 @@ class Text;
 
 namespace hv {
 
-// The explanation under a window card's info button: a bubble in the panel window whose arrow points
+// The explanation under a window card's info button: a bubble in the panel's root whose arrow points
 // up at the bottom centre of the button. Any press outside it, or the button's removal, closes it.
 class InfoPopover : public QWidget {
   Q_OBJECT
@@ -26,6 +27,8 @@ class InfoPopover : public QWidget {
 
   static QString message();
   QString text() const;
+  // The bubble with its arrow, in the popover's coordinates: all it draws.
+  QPainterPath drawnShape() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,7 +37,6 @@ class InfoPopover : public QWidget {
 
  private:
   void place();
-  QPainterPath outline() const;
 
   QPointer<QWidget> anchor_;
   kit::Text* text_ = nullptr;

@@ -54,4 +54,9 @@ std::optional<Screen> environmentScreenOrMain(const QWidget* widget) {
   return Platform::current().screens.mainScreen();
 }
 
+QWidget* panelRoot(QWidget* widget) {
+  while (widget->parentWidget() && !widget->parentWidget()->isWindow()) widget = widget->parentWidget();
+  return widget;
+}
+
 }  // namespace hv

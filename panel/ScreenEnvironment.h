@@ -18,4 +18,8 @@ void setEnvironmentScreen(QWidget& widget, const Screen& screen);
 // The panel's screen, else the desktop's main screen (none when neither exists).
 std::optional<Screen> environmentScreenOrMain(const QWidget* widget);
 
+// The highest widget below the window that `widget` is in: the panel's root, laid out over the whole
+// screen, where a view may reach outside its own parent (the widget itself when it is a window's child).
+QWidget* panelRoot(QWidget* widget);
+
 }  // namespace hv

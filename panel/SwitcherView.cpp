@@ -8,6 +8,7 @@
 
 #include "model/Models.h"
 #include "panel/BookmarksCountSettings.h"
+#include "panel/InfoPopover.h"
 #include "panel/PanelShadow.h"
 #include "panel/ScreenEnvironment.h"
 #include "panel/SwitcherPanelView.h"
@@ -89,6 +90,8 @@ QRegion SwitcherView::drawnRegion() const {
       region += regionOf(strip->bubbleShape(), widget->pos());
     } else if (widget == editor_) {
       region += regionOf(editor_->drawnShape(), widget->pos());
+    } else if (auto* popover = qobject_cast<InfoPopover*>(widget)) {
+      region += regionOf(popover->drawnShape(), widget->pos());
     } else {
       region += widget->geometry();
     }

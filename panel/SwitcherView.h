@@ -96,8 +96,9 @@ class SwitcherView : public QWidget {
   bool compositing_ = true;
   DeferredUpdate updateLater_;
   Subscription willChange_;
-  // The regions of the outlines asked for last (the card, the bubble, the editor's pieces).
-  static constexpr std::size_t kKeptOutlines = 4;
+  // The regions of the outlines asked for last (the card, the bubble, the editor's pieces, a window's
+  // explanation).
+  static constexpr std::size_t kKeptOutlines = 5;
   mutable std::vector<std::pair<QPainterPath, QRegion>> outlines_;
 };
 

@@ -13,12 +13,14 @@
 #include "panel/BookmarksGrid.h"
 #include "panel/EffectView.h"
 #include "panel/IconButton.h"
+#include "panel/InfoPopover.h"
 #include "panel/LargeAddBookmarkView.h"
 #include "panel/PanelShadow.h"
 #include "panel/PanelShortcuts.h"
 #include "panel/SearchWindow.h"
 #include "panel/SwitcherPanelView.h"
 #include "panel/SwitcherView.h"
+#include "panel/WindowCard.h"
 #include "panel/WindowsPanelView.h"
 #include "tests/panel/AppsFixture.h"
 #include "tests/panel/RecordingOpener.h"
@@ -219,6 +221,19 @@ TEST_F(PanelViewsTest, TheWindowCoversWhatIsDrawnAndKeepsTheBubblesRoomWhileTheC
     EXPECT_EQ(window->geometry(), (drawnCard() | onScreen(strip)) & right.frame.toRect())
         << "grown to the bubble, on the screen";
     EXPECT_EQ(onScreen(panel()), card) << "the card stays where it was";
+    // A window without its window-manager record explains itself in a bubble, also covered.
+    WindowCard* first = strip->cards().front();
+    ASSERT_TRUE(first->infoButton()->isVisibleTo(first));
+    // The pointer comes onto the button first: beside the panel the window holds it.
+    QTest::mouseMove(handle(), at(first->infoButton(), QPointF(8, 8)));
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, at(first->infoButton(), QPointF(8, 8)));
+    settle();
+    auto* help = root()->findChild<InfoPopover*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(root()->drawnRegion().contains(help->geometry().center()));
+    EXPECT_TRUE(window->geometry().contains(onScreen(help))) << "the explanation is covered too";
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, at(panel(), QPointF(10, 10)));
+    settle();
     const QRect grown = window->geometry();
 
     model().activeApp = other;
