@@ -148,10 +148,14 @@ bool keepsBuffer(QSize buffer, QSize size) {
 // hotkeys are grabbed and before any key is handled), when it was ordered out, or when it changed size
 // while hidden (a press changes the panel before its first show pass): the next frame finds it made
 // although the panel grew or shrank a little meanwhile (an application more or less in the row).
+// The buffer is made again only when the one made last no longer serves, not at each ordering out
+// (where the toolkit has fitted it to the window shown): a buffer made after every showing costs the
+// display server allocations above what the previews' capture has just freed there, and its heap then
+// keeps up to a batch of window pixmaps for good.
 void SearchWindow::prepareDrawing() {
   QBackingStore* store = backingStore();
   if (closed_ || isVisible() || !store) return;
-  if (store->size() == prepared_ && keepsBuffer(prepared_, size())) return;
+  if (prepared_.isValid() && keepsBuffer(prepared_, size())) return;
   prepared_ = (QSizeF(size()) * kBufferRoom).toSize().boundedTo(root_->size()).expandedTo(size());
   store->resize(prepared_);
   const QRegion all(QRect(QPoint(), prepared_));
