@@ -136,8 +136,8 @@ namespace {
 // Whether the toolkit keeps a drawing buffer made for `buffer` when the window takes `size`: while
 // the window fits in it and takes more than half of it.
 bool keepsBuffer(QSize buffer, QSize size) {
-  const auto bytes = [](QSize s) { return qint64(s.width()) * s.height() * 4; };
-  return bytes(size) <= bytes(buffer) && bytes(buffer) < 2 * bytes(size);
+  const auto area = [](QSize s) { return qint64(s.width()) * s.height(); };
+  return area(size) <= area(buffer) && area(buffer) < 2 * area(size);
 }
 
 }  // namespace

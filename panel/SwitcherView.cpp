@@ -33,15 +33,6 @@ class DimLayer : public QWidget {
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 };
 
-bool sameOutline(const QPainterPath& a, const QPainterPath& b) {
-  if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule()) return false;
-  for (int i = 0; i < a.elementCount(); ++i) {
-    const QPainterPath::Element ea = a.elementAt(i), eb = b.elementAt(i);
-    if (ea.type != eb.type || ea.x != eb.x || ea.y != eb.y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 SwitcherView::ViewModel::ViewModel()
@@ -112,8 +103,8 @@ QRegion SwitcherView::materialRegion() const {
 
 // Every layer that moves asks again; the outlines themselves change far less often.
 QRegion SwitcherView::regionOf(const QPainterPath& path, QPoint at) const {
-  auto found = std::find_if(outlines_.begin(), outlines_.end(),
-                            [&](const auto& kept) { return sameOutline(kept.first, path); });
+  auto found =
+      std::find_if(outlines_.begin(), outlines_.end(), [&](const auto& kept) { return kept.first == path; });
   if (found == outlines_.end()) {
     if (outlines_.size() == kKeptOutlines) outlines_.pop_back();
     found = outlines_.insert(outlines_.begin(), {path, QRegion(path.toFillPolygon().toPolygon())});
