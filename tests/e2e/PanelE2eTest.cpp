@@ -565,11 +565,23 @@ TEST_F(PanelTest, UnderACompositorTheCardReadsOverADarkDesktopAndAsksForBlurWher
     showSwitcher();
     std::vector<Rect> tile;
     if (waitUntil([&] { return (tile = runsOfColor(kAbove, kTileColors[0])).size() == 1; })) {
-      seen.margin = 255;
       seen.at = {tile[0].x - 40, tile[0].y + tile[0].height / 2};
       seen.desktop = client->screenPixels({4, 4, 1, 1}).front();
-      for (const std::uint32_t p : client->screenPixels({seen.at.first, seen.at.second, 4, 4}))
-        seen.margin = std::min({seen.margin, int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)});
+      // The margin comes from the same picture as the tile's centre in the tile's own colour: the panel
+      // at its full opacity, never a frame of its fade-in.
+      const Rect both{seen.at.first, seen.at.second, 40 + tile[0].width / 2 + 1, 4};
+      waitUntil([&] {
+        const std::vector<std::uint32_t> pixels = client->screenPixels(both);
+        if (pixels.empty() || pixels[std::size_t(both.width) - 1] != kTileColors[0]) return false;
+        seen.margin = 255;
+        for (int y = 0; y < both.height; ++y) {
+          for (int x = 0; x < 4; ++x) {
+            const std::uint32_t p = pixels[std::size_t(y * both.width + x)];
+            seen.margin = std::min({seen.margin, int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)});
+          }
+        }
+        return true;
+      });
       for (const xcb_window_t panel : shownPanels()) {
         const std::string id = std::to_string(panel);
         seen.composited =
