@@ -4,7 +4,8 @@
 //   BM_ExecToHotkey/<n>     with n windows open, from the exec of the program to a Super+Tab taken by its
 //                           grab; beside it, alternately, the same for a minimal Qt Widgets program that
 //                           grabs only that key (counters: minimal_ms, ratio)
-//   BM_PressToPanelMapped   Super+Tab pressed, to the first panel mapped (MapNotify on the root)
+//   BM_PressToPanelShown    Super+Tab pressed, to the first panel on the screen (mapped or moved there:
+//                           MapNotify or ConfigureNotify on the root)
 //   BM_PressToContentOnEveryScreen/100
 //                           Super+Tab pressed with 100 windows open, to the applications' icons drawn
 //                           on each of two monitors (the screen's pixels, read each time the server
@@ -248,16 +249,16 @@ class Desktop {
     return std::chrono::duration<double>(*grabbed - from).count();
   }
 
-  // Super+Tab pressed (Tab let go): seconds to the first panel mapped.
+  // Super+Tab pressed (Tab let go): seconds to the first panel on the screen.
   std::optional<double> press() {
     x_->clear();
     const auto from = Clock::now();
     key(kSuper, true);
     key(kTab, true);
     key(kTab, false);
-    const auto mapped = waitFor([&] { return firstMap(true); });
-    if (!mapped) return std::nullopt;
-    return std::chrono::duration<double>(*mapped - from).count();
+    const auto shown = waitFor([&] { return firstShow(true); });
+    if (!shown) return std::nullopt;
+    return std::chrono::duration<double>(*shown - from).count();
   }
 
   // Super let go: seconds to the other of the two windows active; then waits for the panels to go.
@@ -274,7 +275,7 @@ class Desktop {
       switched = x_->activeChanges().back();
       return true;
     });
-    waitFor([&] { return firstMap(false).has_value(); });
+    waitFor([&] { return firstShow(false).has_value(); });
     if (!switched) return std::nullopt;
     return std::chrono::duration<double>(*switched - from).count();
   }
@@ -347,7 +348,7 @@ class Desktop {
     std::this_thread::sleep_for(20ms);
     key(kTab, true);
     key(kTab, false);
-    if (!waitFor([&] { return firstMap(true).has_value(); })) return std::nullopt;
+    if (!waitFor([&] { return firstShow(true).has_value(); })) return std::nullopt;
     long last = -1;
     for (auto steady = Clock::now(); Clock::now() - steady < 1s;) {
       std::this_thread::sleep_for(100ms);
@@ -359,7 +360,7 @@ class Desktop {
     for (const char* field : {"VmRSS:", "RssAnon:", "VmHWM:"})
       fields[field] = statusKilobytes(program_, field);
     key(kAlt, false);
-    waitFor([&] { return firstMap(false).has_value(); });
+    waitFor([&] { return firstShow(false).has_value(); });
     return fields;
   }
 
@@ -419,10 +420,10 @@ class Desktop {
     return owned;
   }
 
-  // When one of the program's panels was first mapped (or unmapped) since the records were cleared.
-  std::optional<Clock::time_point> firstMap(bool mapped) const {
-    for (const auto& event : x_->maps()) {
-      if (event.mapped == mapped && std::count(panels_.begin(), panels_.end(), event.window)) return event.at;
+  // When one of the program's panels first came onto (or left) the screen since the records were cleared.
+  std::optional<Clock::time_point> firstShow(bool shown) const {
+    for (const auto& event : x_->shows()) {
+      if (event.shown == shown && std::count(panels_.begin(), panels_.end(), event.window)) return event.at;
     }
     return std::nullopt;
   }
@@ -478,7 +479,7 @@ void BM_ExecToHotkey(benchmark::State& state) {
   state.counters["ratio"] = program / minimal;
 }
 
-void BM_PressToPanelMapped(benchmark::State& state) {
+void BM_PressToPanelShown(benchmark::State& state) {
   if (!ready(state, 0)) return;
   for (auto _ : state) {
     const auto seconds = desktop->press();
@@ -587,7 +588,7 @@ void BM_MemoryPreviewsShown(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExecToHotkey)->Arg(0)->Arg(50)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PressToPanelMapped)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressToPanelShown)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressToContentOnEveryScreen)
     ->Arg(100)
     ->UseManualTime()

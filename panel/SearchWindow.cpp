@@ -67,6 +67,9 @@ SearchWindow::SearchWindow(const Screen& screen) : QWidget(nullptr, kPanelFlags)
   connect(root_, &SwitcherView::drawnRegionChanged, this, [this] { updateShape(); });
   root_->resize(screen_.frame.toAlignedRect().size());
   updateShape();
+  cancellables_.push_back(root_->viewModel().visible.onStore([this](bool visible) {
+    if (visible) showOffScreenLater_.request();
+  }));
 }
 
 SearchWindow::~SearchWindow() {
@@ -84,20 +87,42 @@ void SearchWindow::setFrame(const QRectF& frame, bool display) {
   if (display) update();
 }
 
+// A panel shown off the screens is only moved into place and drawn again there: the toolkit's show waits
+// for the server twice, and is over by then.
 void SearchWindow::orderFrontRegardless() {
   if (closed_) return;
-  compositing_ = kit::compositorRunning();
-  root_->setCompositing(compositing_);
-  blurred_ = QRegion();  // asked again at each showing: the compositor may have changed meanwhile
-  updateShape();
-  const bool shown = isVisible();
-  show();
+  const bool shown = isVisible() && !offScreen_;
+  if (offScreen_) {
+    offScreen_ = false;
+    updateShape();
+    update();
+  } else {
+    showWindow();
+  }
   raise();
   if (shown) {
     reportFrameShown();
   } else {
     firstFrameDue_ = true;
   }
+}
+
+void SearchWindow::showWindow() {
+  compositing_ = kit::compositorRunning();
+  root_->setCompositing(compositing_);
+  blurred_ = QRegion();  // asked again at each showing: the compositor may have changed meanwhile
+  updateShape();
+  show();
+}
+
+// A switch shows its panels only after a short wait, so that a quick tap shows none. Meanwhile the hidden
+// panel is shown where no screen reaches and drawn there, with what the switch shows. Not under a
+// compositor: the panel fades in there, and picom was seen to show a panel that came onto the screen
+// this way at full opacity for a moment.
+void SearchWindow::showOffScreen() {
+  if (closed_ || isVisible() || !root_->viewModel().visible() || kit::compositorRunning()) return;
+  offScreen_ = true;
+  showWindow();
 }
 
 // The keyboard reaches a shown panel through the desktop backend's grab, never through a focus change
@@ -112,6 +137,7 @@ void SearchWindow::resignKey() {
 
 void SearchWindow::orderOut() {
   if (holdsPointer()) releaseMouse();
+  offScreen_ = false;
   hide();
   firstFrameDue_ = false;
   prepareDrawing();
@@ -271,8 +297,9 @@ void SearchWindow::place(const QRect& reach) {
   reach_ = reach;
   root_->move(-reach.topLeft());
   // A window takes a pixel at least.
-  const QRect frame(screen_.frame.toAlignedRect().topLeft() + reach.topLeft(),
-                    reach.size().expandedTo({1, 1}));
+  QRect frame(screen_.frame.toAlignedRect().topLeft() + reach.topLeft(), reach.size().expandedTo({1, 1}));
+  // The screens lie right of and below the origin.
+  if (offScreen_) frame.moveBottomRight({-1, -1});
   if (frame == geometry()) return;
   setGeometry(frame);
   if (!isVisible()) prepareLater_.request();

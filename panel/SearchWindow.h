@@ -6,6 +6,7 @@
 
 #include "panel/DeferredUpdate.h"
 #include "platform/PanelWindow.h"
+#include "platform/Signal.h"
 
 class QPropertyAnimation;
 
@@ -28,6 +29,9 @@ class SwitcherView;
 // in and out, and asks for blur behind the panel's materials. Without one, nothing can be seen through
 // it: it is shaped to what it draws, opaque, and shown and hidden at once. While the pointer is outside
 // every panel the window holds the pointer, so that a click beside the panel still closes the switcher.
+//
+// Without a compositor, while a switch waits for its first show pass, the hidden panel is already shown
+// and drawn off the screens; the pass then only moves it into place.
 //
 // Fades: one at a time. A new fade replaces a running one, whose completion then never runs, so a
 // fade-out that a new showing interrupts never orders the panel out behind the new fade-in.
@@ -61,6 +65,8 @@ class SearchWindow : public QWidget, public PanelWindow {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void showWindow();
+  void showOffScreen();
   void updateShape();
   // Covers `reach` of the root (its coordinates) on the screen.
   void place(const QRect& reach);
@@ -94,11 +100,15 @@ class SearchWindow : public QWidget, public PanelWindow {
   // The drawing buffer made while hidden, for the next showing.
   QSize prepared_;
   DeferredUpdate prepareLater_{*this, [this] { prepareDrawing(); }};
+  DeferredUpdate showOffScreenLater_{*this, [this] { showOffScreen(); }};
+  Cancellables cancellables_;
   bool compositing_ = true;
   QRegion blurred_;  // asked of the compositor last
   QPointer<QPropertyAnimation> fade_;
   bool key_ = false;
   bool closed_ = false;
+  // Shown, but off the screens.
+  bool offScreen_ = false;
   // Ordered front from hidden, and not drawn since.
   bool firstFrameDue_ = false;
   // Drawn once, on screen or off it.

@@ -22,7 +22,7 @@ TEST_F(ProgramTest, AQuickTapSwitchesToThePreviousApplicationWithoutShowingAPane
   tap("super", "Tab");
   EXPECT_TRUE(staysActive(beta));
   // Both passes of a showing (0.04 s and 0.2 s after the press) are long over.
-  EXPECT_FALSE(waitUntil([&] { return anyPanelMapped(); }, 300ms));
+  EXPECT_FALSE(waitUntil([&] { return anyPanelShown(); }, 300ms));
 }
 
 TEST_F(ProgramTest, HoldingSuperShowsAPanelOnEachScreenAndTheReleaseSwitches) {
@@ -230,13 +230,13 @@ TEST_F(ProgramTest, ASwitchWhoseKeyboardAnotherProgramHoldsEndsAtOnceAndSaysSo) 
   client->fakeKey(kSuper, false);
   client->ungrabKeyboard();
   EXPECT_TRUE(staysActive(beta)) << "no switch was made";
-  // The next showing maps each panel once: the refused one mapped none.
+  // The next showing shows each panel once: the refused one showed none.
   keys({"keydown", "super", "key", "Tab"});
   EXPECT_TRUE(waitUntil([&] { return shownPanels().size() == panels().size(); }));
   client->poll();
   for (const xcb_window_t panel : panels()) {
-    EXPECT_EQ(std::count_if(client->maps().begin(), client->maps().end(),
-                            [&](const XClient::MapEvent& e) { return e.window == panel && e.mapped; }),
+    EXPECT_EQ(std::count_if(client->shows().begin(), client->shows().end(),
+                            [&](const XClient::ShowEvent& e) { return e.window == panel && e.shown; }),
               1);
   }
   keys({"keyup", "super"});

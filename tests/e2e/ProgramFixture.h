@@ -92,13 +92,13 @@ class ProgramTest : public XTest {
   std::vector<xcb_window_t> panels() { return client->topLevelsNamed(kPanelTitle); }
   std::vector<xcb_window_t> shownPanels() {
     auto all = panels();
-    std::erase_if(all, [&](xcb_window_t w) { return !client->viewable(w); });
+    std::erase_if(all, [&](xcb_window_t w) { return !client->shown(w); });
     return all;
   }
-  bool anyPanelMapped() {
+  bool anyPanelShown() {
     client->poll();
     const auto all = panels();
-    return std::any_of(all.begin(), all.end(), [&](xcb_window_t w) { return client->wasMapped(w); });
+    return std::any_of(all.begin(), all.end(), [&](xcb_window_t w) { return client->wasShown(w); });
   }
 
   bool becomesActive(unsigned long window, std::chrono::milliseconds timeout = 5000ms) {

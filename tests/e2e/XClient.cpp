@@ -167,6 +167,12 @@ int XClient::pixelsOfColor(const Rect& area, std::uint32_t rgb) const {
   return int(std::count(pixels.begin(), pixels.end(), rgb & 0xFFFFFF));
 }
 
+bool XClient::shown(xcb_window_t window) const {
+  if (!viewable(window)) return false;
+  const auto frame = geometry(window);
+  return frame && onScreen(*frame);
+}
+
 std::optional<XClient::Rect> XClient::geometry(xcb_window_t window) const {
   auto g = reply(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
   if (!g) return std::nullopt;
@@ -194,14 +200,41 @@ int XClient::poll() {
     ++count;
     const auto now = std::chrono::steady_clock::now();
     switch (event->response_type & 0x7f) {
+      case XCB_CREATE_NOTIFY: {
+        const auto* create = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+        if (create->parent == root_)
+          placements_[create->window].frame = Rect{create->x, create->y, create->width, create->height};
+        break;
+      }
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (configure->event != root_) break;
+        Placement& placement = placements_[configure->window];
+        placement.frame = Rect{configure->x, configure->y, configure->width, configure->height};
+        noteShown(configure->window, placement, now);
+        break;
+      }
       case XCB_MAP_NOTIFY: {
         const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-        if (map->event == root_) maps_.push_back({map->window, true, now});
+        if (map->event != root_) break;
+        Placement& placement = placements_[map->window];
+        placement.mapped = true;
+        // Made before the watch began: where it is now.
+        if (!placement.frame) placement.frame = geometry(map->window);
+        noteShown(map->window, placement, now);
         break;
       }
       case XCB_UNMAP_NOTIFY: {
         const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
-        if (unmap->event == root_) maps_.push_back({unmap->window, false, now});
+        if (unmap->event != root_) break;
+        Placement& placement = placements_[unmap->window];
+        placement.mapped = false;
+        noteShown(unmap->window, placement, now);
+        break;
+      }
+      case XCB_DESTROY_NOTIFY: {
+        const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        if (destroy->event == root_) placements_.erase(destroy->window);
         break;
       }
       case XCB_PROPERTY_NOTIFY: {
@@ -234,6 +267,19 @@ int XClient::poll() {
   return count;
 }
 
+bool XClient::onScreen(const Rect& frame) const {
+  const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+  return frame.x < screen.width_in_pixels && frame.y < screen.height_in_pixels && frame.x + frame.width > 0 &&
+         frame.y + frame.height > 0;
+}
+
+void XClient::noteShown(xcb_window_t window, Placement& placement, std::chrono::steady_clock::time_point at) {
+  const bool shown = placement.mapped && placement.frame && onScreen(*placement.frame);
+  if (shown == placement.shown) return;
+  placement.shown = shown;
+  shows_.push_back({window, shown, at});
+}
+
 void XClient::waitForEvents(std::chrono::milliseconds timeout) {
   xcb_flush(c_);
   if (poll() > 0) return;  // some may have been read already, while waiting for a reply
@@ -244,7 +290,7 @@ void XClient::waitForEvents(std::chrono::milliseconds timeout) {
 
 void XClient::clear() {
   poll();
-  maps_.clear();
+  shows_.clear();
   activeChanges_.clear();
   keyboardGrabs_ = 0;
   activationRequests_ = 0;
@@ -263,9 +309,9 @@ int XClient::focusGains(xcb_window_t window) const {
   return gains == focusGains_.end() ? 0 : gains->second;
 }
 
-bool XClient::wasMapped(xcb_window_t window) const {
-  return std::any_of(maps_.begin(), maps_.end(),
-                     [&](const MapEvent& e) { return e.window == window && e.mapped; });
+bool XClient::wasShown(xcb_window_t window) const {
+  return std::any_of(shows_.begin(), shows_.end(),
+                     [&](const ShowEvent& e) { return e.window == window && e.shown; });
 }
 
 }  // namespace hv::e2e

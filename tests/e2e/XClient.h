@@ -20,9 +20,11 @@ class XClient {
     int x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(const Rect&, const Rect&) = default;
   };
-  struct MapEvent {
+  // A window of the root coming onto the screen (mapped where the screen shows it, or moved there while
+  // mapped) or leaving it (unmapped, or moved off it).
+  struct ShowEvent {
     xcb_window_t window = XCB_NONE;
-    bool mapped = false;  // false: unmapped
+    bool shown = false;  // false: left the screen
     std::chrono::steady_clock::time_point at;
   };
 
@@ -53,6 +55,8 @@ class XClient {
   // among them; a window manager's frame is not, its client is one level down).
   std::vector<xcb_window_t> topLevelsNamed(const std::string& name) const;
   bool viewable(xcb_window_t window) const;
+  // Viewable where the screen shows it.
+  bool shown(xcb_window_t window) const;
   std::optional<Rect> geometry(xcb_window_t window) const;
   // What the screen shows in `area` (root coordinates), as 0xRRGGBB per pixel, row by row; empty when the
   // area is off the screen. Without a compositor this is what a person sees.
@@ -62,10 +66,10 @@ class XClient {
   // The window manager's active window (0 for none).
   xcb_window_t activeWindow() const;
 
-  // From now on records maps and unmaps of the root's children, changes of _NET_ACTIVE_WINDOW, requests
-  // to the window manager to activate a window, and the keyboard being taken by a grab (a grabbed key
-  // pressed, or the whole keyboard taken). poll() takes in what has arrived; the records keep growing until
-  // clear().
+  // From now on records the root's children coming onto and leaving the screen, changes of
+  // _NET_ACTIVE_WINDOW, requests to the window manager to activate a window, and the keyboard being taken by
+  // a grab (a grabbed key pressed, or the whole keyboard taken). poll() takes in what has arrived; the
+  // records keep growing until clear().
   void watch();
   // Returns how many events it took in.
   int poll();
@@ -73,9 +77,9 @@ class XClient {
   // time each event was read, to well under a millisecond.
   void waitForEvents(std::chrono::milliseconds timeout);
   void clear();
-  const std::vector<MapEvent>& maps() const { return maps_; }
-  // Whether `window` was mapped at any time since the records were cleared.
-  bool wasMapped(xcb_window_t window) const;
+  const std::vector<ShowEvent>& shows() const { return shows_; }
+  // Whether `window` came onto the screen at any time since the records were cleared.
+  bool wasShown(xcb_window_t window) const;
   const std::vector<std::chrono::steady_clock::time_point>& activeChanges() const { return activeChanges_; }
   int keyboardGrabs() const { return keyboardGrabs_; }
   int activationRequests() const { return activationRequests_; }
@@ -88,12 +92,22 @@ class XClient {
   xcb_atom_t atom(const char* name) const;
   // The first key of `keysym` in the keyboard map; 0 for none.
   xcb_keycode_t keycodeOf(std::uint32_t keysym);
+  // Where a child of the root is and whether it is mapped: what tells whether the screen shows it.
+  struct Placement {
+    bool mapped = false;
+    std::optional<Rect> frame;
+    bool shown = false;
+  };
+  bool onScreen(const Rect& frame) const;
+  // Records `window` coming onto or leaving the screen, if its placement did that.
+  void noteShown(xcb_window_t window, Placement& placement, std::chrono::steady_clock::time_point at);
 
   xcb_connection_t* c_ = nullptr;
   xcb_window_t root_ = XCB_NONE;
   xcb_atom_t activeAtom_ = XCB_NONE;
   std::map<std::uint32_t, xcb_keycode_t> keycodes_;
-  std::vector<MapEvent> maps_;
+  std::map<xcb_window_t, Placement> placements_;
+  std::vector<ShowEvent> shows_;
   std::vector<std::chrono::steady_clock::time_point> activeChanges_;
   int keyboardGrabs_ = 0;
   int activationRequests_ = 0;

@@ -105,6 +105,42 @@ TEST_F(SearchWindowTest, SaysOnceItsFirstFrameIsDrawnAndAtOnceWhenItStillShows) 
   window.orderOut();
 }
 
+// The toolkit's show waits for the server: without a compositor it is over before the first pass, off
+// the screens, and the pass only moves the drawn panel into place.
+TEST_F(SearchWindowTest, WithoutACompositorAWaitingSwitchShowsThePanelOffTheScreensUntilItsPass) {
+  SwitcherModel& model = Models::shared().switcherModel;
+  const QRect screens(0, 0, 1280, 800);
+  for (const bool compositing : {false, true}) {
+    SCOPED_TRACE(compositing ? "with a compositor" : "without one");
+    fake.compositor.running = compositing;
+    SearchWindow window(screen);
+    int frames = 0;
+    window.frameShown = [&] { ++frames; };
+    window.setFrame(screen.frame, true);
+
+    model.visible = true;
+    QTest::qWait(50);
+    EXPECT_EQ(window.isVisible(), !compositing) << "shown at once only off the screens";
+    EXPECT_TRUE(compositing || !screens.intersects(window.geometry()));
+    EXPECT_EQ(frames, 0) << "nothing on a screen yet";
+
+    window.orderFrontRegardless();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(screens.contains(window.geometry()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames == 1; }, 2000)) << "its first frame there";
+    model.visible = false;
+    window.orderOut();
+
+    // A quick tap: the switch ends before its first pass, and the panel never reaches a screen.
+    model.visible = true;
+    QTest::qWait(50);
+    model.visible = false;
+    window.orderOut();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(frames, 1);
+  }
+}
+
 TEST_F(SearchWindowTest, FadesOverTheGivenTimeAndANewFadeReplacesTheRunningOne) {
   SearchWindow window(screen);
   window.orderFrontRegardless();
