@@ -270,6 +270,9 @@ TEST_F(ProgramTest, StoredBookmarksAreLoadedAndTheSettingsFileIsNotRewritten) {
   ASSERT_TRUE(waitUntil([&] { return !shownPanels().empty(); }));
   keys({"key", "grave", "keyup", "super"});
   EXPECT_TRUE(waitUntil([&] { return !x->windowsNamed("bookmarked 0").empty(); }));
+  // Launched by the program, not by this test: it would outlive the test, beside the next ones.
+  for (const unsigned long window : x->windowsNamed("bookmarked 0"))
+    x->run({"xdotool", "windowkill", std::to_string(window)});
   const int status = x->stop(pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors(pid);
   EXPECT_EQ(readFile(settingsFile), before);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -460,7 +461,9 @@ TEST_F(X11BackendTest, TheKeyOnTheCommandModifierIsCommandWhateverItsKeysym) {
   ASSERT_TRUE(x->startXterm("focused"));
   std::vector<ModifierFlags> global, local;
   Cancellables subscriptions = recordModifierFlags(global, local);
-  // The server tells of the new mapping on each connection before the keys typed after it.
+  // The server tells of the new mapping on each connection before the keys typed after it. The layout
+  // is the server's: it is given back for the tests that share it.
+  const std::shared_ptr<void> restore(nullptr, [&](void*) { x->run({"setxkbmap", "-option", ""}); });
   x->run({"setxkbmap", "-option", "altwin:hyper_win"});
 
   x->run({"xdotool", "keydown", "Hyper_L"});
