@@ -12,6 +12,7 @@
 #include "panel/EffectView.h"
 #include "panel/PanelColors.h"
 #include "panel/ScreenEnvironment.h"
+#include "panel/StripTrack.h"
 #include "panel/WindowCard.h"
 #include "platform/Platform.h"
 #include "uikit/Environment.h"
@@ -57,9 +58,10 @@ WindowsPanelView::WindowsPanelView(QWidget* parent)
       viewModel_(std::make_unique<WindowsPanelViewModel>(
           Models::shared().switcherModel, Platform::current().mainQueue, Platform::current().modifiers)),
       bubble_(new StripBubble(this)),
-      leading_(new ToApplicationView(this)),
-      trailingToApps_(new ToApplicationView(this)),
-      close_(new CancelView(this)),
+      track_(new QWidget(this)),
+      leading_(new ToApplicationView(track_)),
+      trailingToApps_(new ToApplicationView(track_)),
+      close_(new CancelView(track_)),
       opacity_(new QGraphicsOpacityEffect(this)) {
   opacity_->setOpacity(0);
   setGraphicsEffect(opacity_);
@@ -133,7 +135,7 @@ void WindowsPanelView::reconcileCards() {
       card = it->second;
       cards_.erase(it);
     } else {
-      card = new WindowCard(this);
+      card = new WindowCard(track_);
       card->onHover = [this, card] {
         if (acceptsPointer()) viewModel_->selectWindow(card->window());
       };
@@ -159,35 +161,50 @@ void WindowsPanelView::reconcileCards() {
 
 void WindowsPanelView::layOut() {
   const WindowsPanelViewModel& vm = *viewModel_;
-  double x = kSidePadding;
-  bool any = false;
+  // The row's pieces left to right, each with where it is drawn in its place.
+  struct Piece {
+    QWidget* widget;
+    strip::TrackItem item;
+    QPointF inset;
+  };
+  std::vector<Piece> pieces;
+  std::optional<std::size_t> selected;
+  const QPointF tileInset(kTileMargin, kTileMargin);
   const bool leading = vm.leadingTile() == WindowsPanelViewModel::Tile::ToApplications;
   leading_->setVisible(leading);
-  if (leading) {
-    leading_->move(QPointF(x + kTileMargin, kTopPadding + kTileMargin).toPoint());
-    x += kTileStep;
-    any = true;
-  }
+  if (leading) pieces.push_back({leading_, {kTileStep, true}, tileInset});
   for (WindowNumber n : order_) {
     WindowCard* card = cards_.at(n);
-    card->move(QPointF(x, kTopPadding).toPoint());
-    x += card->width();
-    any = true;
+    if (card->isActive()) selected = pieces.size();
+    pieces.push_back({card, {double(card->width()), false}, {}});
   }
   const WindowsPanelViewModel::Tile trailing = vm.trailingTile();
   trailingToApps_->setVisible(trailing == WindowsPanelViewModel::Tile::ToApplications);
   close_->setVisible(trailing == WindowsPanelViewModel::Tile::Close);
   if (trailing == WindowsPanelViewModel::Tile::ToApplications) {
-    trailingToApps_->move(QPointF(x + kTileMargin, kTopPadding + kTileMargin).toPoint());
-    x += kTileStep;
-    any = true;
+    pieces.push_back({trailingToApps_, {kTileStep, true}, tileInset});
   } else if (trailing == WindowsPanelViewModel::Tile::Close) {
-    close_->move(QPointF(x, kTopPadding).toPoint());
-    x += kTileStep;
-    any = true;
+    if (close_->isActive()) selected = pieces.size();
+    pieces.push_back({close_, {kTileStep, true}, {}});
   }
-  const double width = x + kSidePadding;
-  const double height = kTopPadding + (any ? WindowCard::kHeight : 0) + kBottomPadding;
+
+  std::vector<strip::TrackItem> items;
+  double rowWidth = 0;
+  for (const Piece& piece : pieces) {
+    items.push_back(piece.item);
+    rowWidth += piece.item.width;
+  }
+  // As wide as the row and its paddings, and never wider than the screen the strip is shown on.
+  double width = rowWidth + 2 * kSidePadding;
+  if (parentWidget()) width = std::min(width, std::max<double>(parentWidget()->width(), 2 * kSidePadding));
+  const double viewWidth = width - 2 * kSidePadding;
+  scroll_ = strip::scrollToShow(items, selected, scroll_, viewWidth);
+  double x = -scroll_;
+  for (const Piece& piece : pieces) {
+    piece.widget->move((QPointF(x, kTopPadding) + piece.inset).toPoint());
+    x += piece.item.width;
+  }
+  const double height = kTopPadding + (pieces.empty() ? 0 : WindowCard::kHeight) + kBottomPadding;
   viewModel_->windowsWidth = width;
   placement_ = vm.placement(row_.intersects, row_.size.width());
   if (parentWidget())
@@ -204,6 +221,7 @@ void WindowsPanelView::layOut() {
   setGeometry(QRectF(row_.origin.x() + placement_.offset, top, width, height).toRect());
   bubble_->setGeometry(rect());
   bubble_->lower();
+  track_->setGeometry(QRectF(kSidePadding, 0, viewWidth, height).toRect());
   if (QPainterPath shape = bubbleShape(); shape != shownShape_) {
     shownShape_ = std::move(shape);
     emit bubbleShapeChanged();

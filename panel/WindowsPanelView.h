@@ -25,7 +25,9 @@ class WindowCard;
 // active card. The row owns it and tells it where the row lies; it lives in the panel's root view,
 // above the panel card, since it reaches far above the card's top edge.
 //
-// Cards are kept by window number, so a preview captured late fills its card in place.
+// Cards are kept by window number, so a preview captured late fills its card in place. The strip is
+// never wider than its screen: a row of cards that is wider scrolls inside the bubble, keeping the
+// selected card in view.
 class WindowsPanelView : public QWidget {
   Q_OBJECT
 
@@ -60,6 +62,8 @@ class WindowsPanelView : public QWidget {
   ToApplicationView* leadingTile() const { return leading_; }
   QWidget* trailingTile() const;
   apps::StripPlacement placement() const { return placement_; }
+  // How far the row of cards is scrolled inside the bubble (0 while it fits).
+  double scroll() const { return scroll_; }
   // The bubble's outline with its tail, in this view's coordinates: all the strip draws.
   QPainterPath bubbleShape() const;
 
@@ -85,12 +89,15 @@ class WindowsPanelView : public QWidget {
   std::function<bool()> acceptsPointer_;
   QPointer<QWidget> above_;
   EffectView* bubble_;
+  // The cards and tiles, cut at the bubble's side paddings when they scroll.
+  QWidget* track_;
   ToApplicationView* leading_;
   ToApplicationView* trailingToApps_;
   CancelView* close_;
   std::map<WindowNumber, WindowCard*> cards_;
   std::vector<WindowNumber> order_;
   apps::StripPlacement placement_;
+  double scroll_ = 0;
   QGraphicsOpacityEffect* opacity_;
   QPointer<QPropertyAnimation> fade_;
   double shownTarget_ = 0;

@@ -168,6 +168,65 @@ TEST_F(AppsViewsTest, TheStripShowsTheSelectedApplicationsWindowsAndKeepsCardsBy
   EXPECT_FALSE(model().visible());
 }
 
+// Whether `w` shows whole: inside each of its parents up to `top`, none of which cuts it.
+bool whollyShown(const QWidget* w, const QWidget* top) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    if (!p->rect().contains(QRect(w->mapTo(p, QPoint(0, 0)), w->size()))) return false;
+    if (p == top) return true;
+  }
+  return false;
+}
+
+// A strip wider than its screen (the root) stays on it: whichever window the keys select, its card is
+// wholly shown, and with the last card the tile beside it; a strip that fits is laid out as ever.
+TEST_F(AppsViewsTest, TheSelectedCardStaysWhollyOnTheScreenWhateverTheStripsWidth) {
+  moveOver(root, {5, 5});
+  moveOver(cardOf("B"), {60, 60});
+  settle();
+  waitForStrip();
+  WindowsPanelView* strip = row->windowsStrip();
+  const int natural = strip->width();
+  struct Case {
+    int rootWidth, windows;
+    bool scrolls;
+  };
+  for (const Case& c : std::vector<Case>{
+           {900, 3, false}, {natural, 3, false}, {natural - 1, 3, true}, {900, 12, true}, {440, 12, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.rootWidth << " wide, " << c.windows << " windows");
+    model().windows.modify([&](std::vector<RunningWindow>& list) {
+      while (std::count_if(list.begin(), list.end(), [&](const RunningWindow& w) { return w.owner == b; }) <
+             c.windows) {
+        RunningWindow more = list.back();
+        more.owner = b;
+        more.windowNumber = 1000 + WindowNumber(list.size());
+        more.title = "B" + std::to_string(list.size());
+        list.push_back(more);
+      }
+    });
+    root->setGeometry(0, 0, c.rootWidth, 700);
+    card->setGeometry(20, 400, c.rootWidth - 40, 250);
+    settle();
+    const std::vector<WindowCard*> cards = strip->cards();
+    ASSERT_EQ(cards.size(), std::size_t(c.windows));
+    bool scrolled = false;
+    for (WindowCard* shown : cards) {
+      model().setActiveWindow(shown->window());
+      settle();
+      ASSERT_TRUE(shown->isActive());
+      EXPECT_TRUE(whollyShown(shown, root)) << shown->window().title;
+      EXPECT_TRUE(root->rect().contains(strip->geometry()));
+      const QPoint square = row->mapTo(root, QPoint(25 + 2 * 132 + 15, 0));
+      EXPECT_NEAR(strip->x() + *strip->placement().apexX, square.x(), 1.0) << "the tail at B's card";
+      scrolled = scrolled || strip->scroll() > 0;
+    }
+    EXPECT_TRUE(whollyShown(strip->trailingTile(), root)) << "the tile beside the last card";
+    EXPECT_EQ(scrolled, c.scrolls);
+    if (!c.scrolls) {
+      EXPECT_EQ(strip->width(), natural);
+    }
+  }
+}
+
 TEST_F(AppsViewsTest, HidingTheStripSelectsNothing) {
   moveOver(root, {5, 5});
   moveOver(cardOf("B"), {60, 60});

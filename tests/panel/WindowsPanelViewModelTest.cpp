@@ -2,6 +2,7 @@
 
 #include "panel/AppWindowsBackground.h"
 #include "panel/PanelNotifications.h"
+#include "panel/StripTrack.h"
 #include "panel/WindowsPanelViewModel.h"
 #include "tests/panel/AppsFixture.h"
 
@@ -237,6 +238,48 @@ TEST(StripOnScreenTest, AStripWiderThanItsRowStaysOnTheScreenWithItsTailAtTheSam
                          {100, 900, {0, center, std::nullopt}, {-100, center, std::nullopt}}}) {
     EXPECT_EQ(apps::keepOnScreen(c.placed, c.rowLeft, c.width, 800), c.expected)
         << c.rowLeft << " " << c.width;
+  }
+}
+
+// A row of cards wider than its view scrolls as little as the selection needs, never past its ends.
+TEST(StripScrollTest, TheSelectedCardAndTheTileBesideItStayInView) {
+  using Items = std::vector<strip::TrackItem>;
+  const strip::TrackItem card{200, false}, tile{124, true}, wide{600, false};
+  auto row = [&](int cards, std::optional<strip::TrackItem> leading,
+                 std::optional<strip::TrackItem> trailing) {
+    Items items;
+    if (leading) items.push_back(*leading);
+    items.insert(items.end(), std::size_t(cards), card);
+    if (trailing) items.push_back(*trailing);
+    return items;
+  };
+  const Items fits = row(2, {}, tile);     // 524
+  const Items twelve = row(12, {}, tile);  // 2524, the tile at 2400
+  const Items led = row(12, tile, {});     // the tile first
+  struct Case {
+    const char* what;
+    Items items;
+    std::optional<std::size_t> selected;
+    double scroll, view, expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"fits", fits, 1, 0, 600, 0},
+           {"fits exactly", fits, 1, 0, 524, 0},
+           {"just too wide, first card", fits, 0, 0, 523, 0},
+           {"just too wide, last card and its tile", fits, 1, 0, 523, 1},
+           {"start", twelve, 0, 0, 500, 0},
+           {"middle, from the start", twelve, 6, 0, 500, 900},
+           {"middle, already in view", twelve, 5, 900, 500, 900},
+           {"middle, back past the left edge", twelve, 3, 900, 500, 600},
+           {"end: the last card with the tile", twelve, 11, 0, 500, 2024},
+           {"the tile itself", twelve, 12, 0, 500, 2024},
+           {"the first card with the tile before it", led, 1, 1000, 500, 0},
+           {"nothing selected", twelve, std::nullopt, 900, 500, 0},
+           {"a view too narrow for card and tile: the card", twelve, 11, 0, 300, 2100},
+           {"a card wider than the view: its beginning", Items{card, wide, card}, 1, 0, 500, 200},
+           {"a scroll beyond a row that got shorter", twelve, 11, 5000, 500, 2024},
+       }) {
+    EXPECT_EQ(strip::scrollToShow(c.items, c.selected, c.scroll, c.view), c.expected) << c.what;
   }
 }
 
