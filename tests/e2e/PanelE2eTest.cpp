@@ -660,6 +660,31 @@ TEST_F(PanelTest, TheCardStaysInPlaceAsTheBubbleComesAndAClickBesideThePanelClos
   }
 }
 
+// A windows strip wider than its monitor: the window the keys select shows whole on the narrow monitor,
+// as the whole strip does on the wide one, and release brings forward the window that was seen.
+TEST_F(PanelTest, TheSelectedWindowShowsWholeOnAMonitorNarrowerThanTheStrip) {
+  twoMonitors(600);  // four previews and the "Close" tile need about 900 pixels
+  const Rect narrow{0, 0, 600, 720}, wide{600, 0, 1000, 720};
+  const auto many = application("many", 4, 40);
+  for (const auto w : many) ASSERT_TRUE(activate(w));  // the strip: 3, 2, 1, 0
+  enableWindowSwitching();
+  start();
+
+  // Alt+Tab steps through the windows alone: the third step selects the last card, window 0.
+  keys({"keydown", "alt", "key", "Tab", "key", "Tab", "key", "Tab"});
+  const auto widthOn = [&](const Rect& monitor, int window) {
+    const auto runs = runsOfColor(monitor, windowColor(window));
+    return runs.size() == 1 ? runs.front().width : 0;
+  };
+  ASSERT_TRUE(waitUntil([&] { return previewsShown(wide, {0, 1, 2, 3}); })) << "the whole strip";
+  const int whole = widthOn(wide, 0);
+  EXPECT_GT(whole, 100);
+  EXPECT_TRUE(waitUntil([&] { return widthOn(narrow, 0) == whole; }))
+      << widthOn(narrow, 0) << " of " << whole << " pixels of the selected preview on the narrow monitor";
+  keys({"keyup", "alt"});
+  EXPECT_TRUE(becomesActive(many[0]));
+}
+
 TEST_F(PanelTest, OnlySuperQQuitsTheSelectedApplication) {
   const auto keep = application("keep", 1, 40);
   const auto gone = application("gone", 1, 400);
