@@ -65,9 +65,11 @@ RunningWindow window(Pid owner, WindowNumber number, std::string title, std::opt
   return w;
 }
 
-// A screen's root view with a panel-like card holding the row; the row's strip shows above it.
+// A screen's root view with a panel-like card holding the row; the row's strip shows above it, with the
+// active application's `activeWindows` windows and the one at `selectedWindow` selected (else the first).
 void shootRow(const QString& folder, const QString& name, kit::ColorScheme scheme, const Screen& screen,
-              int applicationCount, int activeIndex, HorizontalAlignment direction, bool onlyWindows) {
+              int applicationCount, int activeIndex, HorizontalAlignment direction, bool onlyWindows,
+              int activeWindows = 3, std::optional<int> selectedWindow = std::nullopt) {
   fake::FakePlatform fake;
   fake.screens.list = {screen};
   Models::resetShared();
@@ -78,14 +80,14 @@ void shootRow(const QString& folder, const QString& name, kit::ColorScheme schem
   for (int i = 0; i < applicationCount; ++i) {
     apps.push_back(application(100 + i, "app" + std::to_string(i),
                                i == 1 ? std::optional<std::string>("") : std::nullopt));
-    const int count = i == activeIndex ? 3 : i % 3;
+    const int count = i == activeIndex ? activeWindows : i % 3;
     for (int j = 0; j < count; ++j) {
       const WindowNumber number = static_cast<WindowNumber>(1000 + 10 * i + j);
       const bool withPreview = j != 2;
       windows.push_back(window(
           100 + i, number, j == 1 ? std::string(10000, 'W') : "Window <b>" + std::to_string(j) + "</b> & co",
-          withPreview ? std::optional<QImage>(preview(QColor::fromHsv(30 * j + 180, 120, 220),
-                                                      QColor::fromHsv(30 * j + 200, 160, 120),
+          withPreview ? std::optional<QImage>(preview(QColor::fromHsv((30 * j + 180) % 360, 120, 220),
+                                                      QColor::fromHsv((30 * j + 200) % 360, 160, 120),
                                                       j == 0 ? QSize(320, 200) : QSize(150, 200)))
                       : std::nullopt));
       if (j != 1)
@@ -124,7 +126,14 @@ void shootRow(const QString& folder, const QString& name, kit::ColorScheme schem
   row->move(20, 27);
   model.setActiveApplication(apps[static_cast<std::size_t>(activeIndex)]);
   settle(fake);
-  if (onlyWindows) model.closeWindowsActive = true;
+  if (selectedWindow) {
+    const Pid owner = apps[static_cast<std::size_t>(activeIndex)]->app.processIdentifier;
+    int seen = 0;
+    for (const RunningWindow& w : windows)
+      if (w.owner == owner && seen++ == *selectedWindow) model.setActiveWindow(w);
+  } else if (onlyWindows) {
+    model.closeWindowsActive = true;
+  }
   settle(fake, 50);
   const QString path = folder + "/" + name + (light ? "-light.png" : "-dark.png");
   top.grab().save(path);
@@ -204,6 +213,13 @@ int main(int argc, char** argv) {
     hv::shootRow(folder, "row-leading", scheme, wide, 5, 0, HorizontalAlignment::leading, false);
     hv::shootRow(folder, "row-trailing-scaled", scheme, narrow, 10, 8, HorizontalAlignment::trailing, false);
     hv::shootRow(folder, "row-only-windows", scheme, wide, 5, 4, HorizontalAlignment::trailing, true);
+    // Wider than its screen: the strip scrolls to the selected window.
+    hv::shootRow(folder, "strip-too-wide-start", scheme, narrow, 4, 1, HorizontalAlignment::trailing, false,
+                 12);
+    hv::shootRow(folder, "strip-too-wide-middle", scheme, narrow, 4, 1, HorizontalAlignment::trailing, false,
+                 12, 6);
+    hv::shootRow(folder, "strip-too-wide-end", scheme, narrow, 4, 1, HorizontalAlignment::trailing, false, 12,
+                 11);
     hv::shootCards(folder, scheme);
   }
   return 0;
