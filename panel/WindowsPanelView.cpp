@@ -12,7 +12,6 @@
 #include "panel/EffectView.h"
 #include "panel/PanelColors.h"
 #include "panel/ScreenEnvironment.h"
-#include "panel/StripTrack.h"
 #include "panel/WindowCard.h"
 #include "platform/Platform.h"
 #include "uikit/Environment.h"
@@ -159,51 +158,54 @@ void WindowsPanelView::reconcileCards() {
   close_->setActive(vm.closeWindowsActive());
 }
 
-void WindowsPanelView::layOut() {
-  const WindowsPanelViewModel& vm = *viewModel_;
-  // The row's pieces left to right, each with where it is drawn in its place.
-  struct Piece {
-    QWidget* widget;
-    strip::TrackItem item;
-    QPointF inset;
-  };
-  std::vector<Piece> pieces;
-  std::optional<std::size_t> selected;
-  const QPointF tileInset(kTileMargin, kTileMargin);
-  const bool leading = vm.leadingTile() == WindowsPanelViewModel::Tile::ToApplications;
-  leading_->setVisible(leading);
-  if (leading) pieces.push_back({leading_, {kTileStep, true}, tileInset});
-  for (WindowNumber n : order_) {
-    WindowCard* card = cards_.at(n);
-    if (card->isActive()) selected = pieces.size();
-    pieces.push_back({card, {double(card->width()), false}, {}});
-  }
-  const WindowsPanelViewModel::Tile trailing = vm.trailingTile();
+void WindowsPanelView::showTiles() {
+  const WindowsPanelViewModel::Tile trailing = viewModel_->trailingTile();
+  leading_->setVisible(viewModel_->leadingTile() == WindowsPanelViewModel::Tile::ToApplications);
   trailingToApps_->setVisible(trailing == WindowsPanelViewModel::Tile::ToApplications);
   close_->setVisible(trailing == WindowsPanelViewModel::Tile::Close);
-  if (trailing == WindowsPanelViewModel::Tile::ToApplications) {
-    pieces.push_back({trailingToApps_, {kTileStep, true}, tileInset});
-  } else if (trailing == WindowsPanelViewModel::Tile::Close) {
-    if (close_->isActive()) selected = pieces.size();
-    pieces.push_back({close_, {kTileStep, true}, {}});
-  }
+}
 
+std::vector<WindowsPanelView::Piece> WindowsPanelView::rowPieces() const {
+  const QPointF tileInset(kTileMargin, kTileMargin);
+  std::vector<Piece> pieces;
+  if (leading_->isVisibleTo(this)) pieces.push_back({leading_, {kTileStep, true}, tileInset, false});
+  for (WindowNumber n : order_) {
+    WindowCard* card = cards_.at(n);
+    pieces.push_back({card, {double(card->width()), false}, {}, card->isActive()});
+  }
+  if (trailingToApps_->isVisibleTo(this))
+    pieces.push_back({trailingToApps_, {kTileStep, true}, tileInset, false});
+  if (close_->isVisibleTo(this)) pieces.push_back({close_, {kTileStep, true}, {}, close_->isActive()});
+  return pieces;
+}
+
+// Never wider than the screen the strip is shown on: a longer row is scrolled to show the selection.
+double WindowsPanelView::placePieces(const std::vector<Piece>& pieces) {
   std::vector<strip::TrackItem> items;
+  std::optional<std::size_t> selected;
   double rowWidth = 0;
   for (const Piece& piece : pieces) {
+    if (piece.selected) selected = items.size();
     items.push_back(piece.item);
     rowWidth += piece.item.width;
   }
-  // As wide as the row and its paddings, and never wider than the screen the strip is shown on.
-  double width = rowWidth + 2 * kSidePadding;
-  if (parentWidget()) width = std::min(width, std::max<double>(parentWidget()->width(), 2 * kSidePadding));
-  const double viewWidth = width - 2 * kSidePadding;
+  const double viewWidth =
+      parentWidget() ? std::clamp(parentWidget()->width() - 2 * kSidePadding, 0.0, rowWidth) : rowWidth;
   scroll_ = strip::scrollToShow(items, selected, scroll_, viewWidth);
   double x = -scroll_;
   for (const Piece& piece : pieces) {
     piece.widget->move((QPointF(x, kTopPadding) + piece.inset).toPoint());
     x += piece.item.width;
   }
+  return viewWidth;
+}
+
+void WindowsPanelView::layOut() {
+  const WindowsPanelViewModel& vm = *viewModel_;
+  showTiles();
+  const std::vector<Piece> pieces = rowPieces();
+  const double viewWidth = placePieces(pieces);
+  const double width = viewWidth + 2 * kSidePadding;
   const double height = kTopPadding + (pieces.empty() ? 0 : WindowCard::kHeight) + kBottomPadding;
   viewModel_->windowsWidth = width;
   placement_ = vm.placement(row_.intersects, row_.size.width());

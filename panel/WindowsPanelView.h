@@ -9,6 +9,7 @@
 
 #include "panel/AppsLayout.h"
 #include "panel/DeferredUpdate.h"
+#include "panel/StripTrack.h"
 #include "panel/WindowsPanelViewModel.h"
 
 class QGraphicsOpacityEffect;
@@ -80,7 +81,18 @@ class WindowsPanelView : public QWidget {
  private:
   void refresh();
   void reconcileCards();
+  // A card or tile of the row, with where it is drawn inside its place.
+  struct Piece {
+    QWidget* widget;
+    strip::TrackItem item;
+    QPointF inset;
+    bool selected;
+  };
   void layOut();
+  void showTiles();
+  std::vector<Piece> rowPieces() const;
+  // Places the pieces in the track; returns the track's width.
+  double placePieces(const std::vector<Piece>& pieces);
   void followOpacity();
   bool acceptsPointer() const;
 
