@@ -134,12 +134,7 @@ bool SwitcherCore::canSwitchWindows() {
 
 void SwitcherCore::onApplicationTerminated() {
   platform().mainQueue.async([] {
-    // Hidden, the list follows the desktop but nothing is captured: the next showing captures anyway.
-    if (model().visible()) {
-      refreshWindowList();
-    } else {
-      storeWindowList(listWindows());
-    }
+    refreshWindowList();
     reloadApplications();
     // A process id is reused once its process has ended: the next process under it starts afresh.
     std::erase_if(shared().dates, [running = platform().workspace.runningApplications()](const auto& entry) {

@@ -201,6 +201,7 @@ class SwitcherCore {
   static std::optional<RunningWindow> makeRunningWindow(WindowNumber window, Pid owner, SpaceId space);
   // Lists the windows into the model and captures their previews off the main thread.
   static void refreshWindowList();
+  // Captures the previews of the windows off the main thread, while the switcher shows.
   static void refreshWindowPreviews(std::vector<RunningWindow> windows);
   // Lists the windows into the model; their previews are captured once every panel of the showing has
   // drawn its first frame, or at the second show pass, whichever comes first, and only while the

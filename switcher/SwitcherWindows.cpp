@@ -115,7 +115,7 @@ void SwitcherCore::captureAwaitedPreviews() {
   if (!core.framesAwaited_) return;
   core.framesAwaited_.reset();
   if (core.previewDeadline_) core.previewDeadline_->cancel();
-  if (model().visible()) refreshWindowPreviews(model().windows());
+  refreshWindowPreviews(model().windows());
 }
 
 void SwitcherCore::storeWindowList(std::vector<RunningWindow> list) {
@@ -124,13 +124,17 @@ void SwitcherCore::storeWindowList(std::vector<RunningWindow> list) {
 }
 
 // One capture at a time, the latest list first: a pending capture of an older list is dropped. The shown
-// spaces are read here, on the main thread, together with the list they belong to.
+// spaces are read here, on the main thread, together with the list they belong to. Nothing is captured
+// while the switcher is hidden, also when a capture's turn comes after the switch ended: without a
+// compositor a capture redirects every window it reads, and its previews would be dropped unseen. The
+// list still follows the desktop, and the next showing captures anyway.
 void SwitcherCore::refreshWindowPreviews(std::vector<RunningWindow> windows) {
   SwitcherCore& core = shared();
   if (core.previewWork_) core.previewWork_->cancel();
   core.previewWork_ = core.previewWorker_.submit(
       [windows = std::move(windows), spaces = core.currentSpacess, generation = core.windowListGeneration_,
        &server = core.platform_.windowServer]() -> SerialWorker::Work {
+        if (!model().visible()) return {};
         return
             [windows, spaces, generation, height = previewPixelHeight(), &server]() -> SerialWorker::Finish {
               auto captured = captureWindowPreviews(windows, spaces, height, server);

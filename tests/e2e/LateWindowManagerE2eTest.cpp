@@ -1,10 +1,28 @@
 // At login the program may start before the window manager. On a private Xvfb without one, the program
-// starts first, then openbox: the user's settings stay stored on and window switching works once the
-// window manager runs.
+// starts first, then openbox: the user's settings stay stored on, window switching works once the
+// window manager runs, and the windows that were there before it are listed, not captured, while the
+// switcher is hidden.
+#include <cstring>
+
 #include "tests/e2e/ProgramFixture.h"
 
 namespace hv::e2e {
 namespace {
+
+// The lists of managed windows that a window manager which ended without clearing up (it crashed) leaves
+// on the root. Openbox names itself before it lists the windows it finds; with these lists the program
+// sees them listed the moment the next window manager names itself.
+void leaveWindowLists(const XClient& client, xcb_window_t window) {
+  xcb_connection_t* c = client.connection();
+  for (const char* name : {"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING"}) {
+    auto* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    ASSERT_TRUE(atom);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client.root(), atom->atom, XCB_ATOM_WINDOW, 32, 1, &window);
+    std::free(atom);
+  }
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
 
 TEST_F(ProgramTest, SettingsSurviveAWindowManagerThatStartsLater) {
   enableWindowSwitching();
@@ -20,6 +38,11 @@ TEST_F(ProgramTest, SettingsSurviveAWindowManagerThatStartsLater) {
             std::string::npos);
   EXPECT_TRUE(storedOn(ApplicationStateModel::kEnableWindowSwitchKey));
   EXPECT_TRUE(storedOn(ApplicationStateModel::kShowApplicationBagesKey));
+  // Wider than the screen: a capture without a compositor redirects it and has its hidden part drawn.
+  const auto early = startTestWindows(1, "early", "2000x200");
+  ASSERT_EQ(early.size(), 1u);
+  client->watchExposures(early[0]);
+  leaveWindowLists(*client, early[0]);
 
   ASSERT_TRUE(x->startWindowManager());
   EXPECT_TRUE(waitUntil(
@@ -34,6 +57,8 @@ TEST_F(ProgramTest, SettingsSurviveAWindowManagerThatStartsLater) {
   ASSERT_EQ(w.size(), 2u);
   ASSERT_TRUE(activate(w[0]));
   ASSERT_TRUE(activate(w[1]));
+  client->poll();
+  EXPECT_FALSE(client->exposedOffScreen(early[0])) << "a window was captured while the switcher was hidden";
   tap("alt", "Tab");
   EXPECT_TRUE(staysActive(w[0])) << errors(pid);
   EXPECT_TRUE(x->running(pid));

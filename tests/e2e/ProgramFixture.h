@@ -125,10 +125,13 @@ class ProgramTest : public XTest {
     keys({"keydown", modifier, "key", key, "keyup", modifier});
   }
 
-  // The windows "<prefix> 0", "<prefix> 1"... of one test-windows process, once all are known; none when
-  // they do not all appear in time.
-  std::vector<unsigned long> startTestWindows(int count, const std::string& prefix) {
-    x->spawn({HV_TEST_WINDOWS, std::to_string(count), prefix});
+  // The windows "<prefix> 0", "<prefix> 1"... of one test-windows process (of `size`, "WIDTHxHEIGHT",
+  // when given), once all are known; none when they do not all appear in time.
+  std::vector<unsigned long> startTestWindows(int count, const std::string& prefix,
+                                              const std::string& size = {}) {
+    std::vector<std::string> argv{HV_TEST_WINDOWS, std::to_string(count), prefix};
+    if (!size.empty()) argv.push_back(size);
+    x->spawn(argv);
     std::vector<unsigned long> windows(static_cast<std::size_t>(count));
     const bool all = waitUntil([&] {
       for (int i = 0; i < count; ++i) {

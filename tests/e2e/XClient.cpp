@@ -259,6 +259,12 @@ int XClient::poll() {
           ++gains->second;
         break;
       }
+      case XCB_EXPOSE: {
+        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+        if (auto areas = exposures_.find(expose->window); areas != exposures_.end())
+          areas->second.push_back(Rect{expose->x, expose->y, expose->width, expose->height});
+        break;
+      }
       default:
         break;
     }
@@ -297,11 +303,37 @@ void XClient::clear() {
   for (auto& [window, gains] : focusGains_) gains = 0;
 }
 
-void XClient::watchFocus(xcb_window_t window) {
-  const std::uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+void XClient::selectEvents(xcb_window_t window, std::uint32_t mask) {
+  auto attributes =
+      reply(xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
+  if (attributes) mask |= attributes->your_event_mask;
   xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
-  focusGains_.emplace(window, 0);
+  // A round trip: everything the server does from here on is reported.
   std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+void XClient::watchFocus(xcb_window_t window) {
+  focusGains_.emplace(window, 0);
+  selectEvents(window, XCB_EVENT_MASK_FOCUS_CHANGE);
+}
+
+void XClient::watchExposures(xcb_window_t window) {
+  exposures_.emplace(window, std::vector<Rect>{});
+  selectEvents(window, XCB_EVENT_MASK_EXPOSURE);
+}
+
+bool XClient::exposedOffScreen(xcb_window_t window) const {
+  const auto areas = exposures_.find(window);
+  if (areas == exposures_.end()) return false;
+  auto origin =
+      reply(xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr));
+  if (!origin) return false;
+  const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+  return std::any_of(areas->second.begin(), areas->second.end(), [&](const Rect& area) {
+    const int left = origin->dst_x + area.x, top = origin->dst_y + area.y;
+    return left < 0 || top < 0 || left + area.width > screen.width_in_pixels ||
+           top + area.height > screen.height_in_pixels;
+  });
 }
 
 int XClient::focusGains(xcb_window_t window) const {

@@ -87,9 +87,17 @@ class XClient {
   // it), from the server's own events: none is lost, and they come in the order the focus moved.
   void watchFocus(xcb_window_t window);
   int focusGains(xcb_window_t window) const;
+  // From now on also records the areas of `window` that the server asks to have drawn again (Expose).
+  void watchExposures(xcb_window_t window);
+  // Whether an area asked for since the watch began lies off the screen where the window is now. No
+  // window manager's move or restacking shows such a part; a redirection into an offscreen pixmap (a
+  // capture without a compositor) has it painted and drawn.
+  bool exposedOffScreen(xcb_window_t window) const;
 
  private:
   xcb_atom_t atom(const char* name) const;
+  // Adds `mask` to the events this connection selects on `window`.
+  void selectEvents(xcb_window_t window, std::uint32_t mask);
   // The first key of `keysym` in the keyboard map; 0 for none.
   xcb_keycode_t keycodeOf(std::uint32_t keysym);
   // Where a child of the root is and whether it is mapped: what tells whether the screen shows it.
@@ -112,6 +120,8 @@ class XClient {
   int keyboardGrabs_ = 0;
   int activationRequests_ = 0;
   std::map<xcb_window_t, int> focusGains_;
+  // In the window's own coordinates.
+  std::map<xcb_window_t, std::vector<Rect>> exposures_;
 };
 
 }  // namespace hv::e2e

@@ -176,10 +176,12 @@ TEST_F(StartupTest, ChecksThatFailAtLaunchKeepTheSettingsAndTheirFeaturesStartOn
     // The window manager arrives, with capture.
     fake.accessibility.trusted = true;
     fake.accessibility.captureAllowed = true;
+    const int captures = fake.windowServer.captureCount;
     ::testing::internal::CaptureStderr();
     fake.accessibility.permissionsChanged.send();
     desktop.finishBackgroundWork();
     const std::string later = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fake.windowServer.captureCount, captures) << "nothing is captured while the switcher is hidden";
     EXPECT_EQ(later.find("works now") != std::string::npos, waits) << later;
     EXPECT_EQ(settings().showApplicationBages(), c.storedOn);
     EXPECT_EQ(settings().enableWindowSwitch(), c.storedOn);
@@ -191,6 +193,14 @@ TEST_F(StartupTest, ChecksThatFailAtLaunchKeepTheSettingsAndTheirFeaturesStartOn
     ASSERT_EQ(model().applications().size(), 1u);
     EXPECT_EQ(model().applications().front()->badge,
               c.storedOn ? std::optional<std::string>("3") : std::nullopt);
+    if (c.storedOn) {
+      desktop.holdModifiers(modifier::Command);
+      desktop.tap(kCommandTab);
+      desktop.advance(SwitcherCore::kFirstShowPass);
+      desktop.finishBackgroundWork();
+      EXPECT_TRUE(window("Inbox").image) << "the showing captures";
+      desktop.holdModifiers(0);
+    }
   }
 }
 

@@ -203,16 +203,17 @@ TEST_F(WindowsTest, OnlyTheLatestPendingCaptureRuns) {
   EXPECT_THAT(listed(), ElementsAre("A0@1+"));
 }
 
-TEST_F(WindowsTest, ACaptureThatEndsAfterTheSwitchIsDropped) {
+TEST_F(WindowsTest, ACaptureThatEndsAfterTheSwitchIsDroppedAndOneWaitingThenNeverBegins) {
   desktop.openWindow(app("A"), "A0");
   start();
   firstPress();
   desktop.finishBackgroundWork();
   const qint64 shown = window("A0").image->cacheKey();
   firstPress();
+  SwitcherCore::refreshWindowList();  // waits for the capture under way
   desktop.holdModifiers(0);
   desktop.finishBackgroundWork();
-  EXPECT_EQ(fake.windowServer.captureCount, 2);
+  EXPECT_EQ(fake.windowServer.captureCount, 2) << "the waiting capture's turn came after the switch";
   EXPECT_EQ(window("A0").image->cacheKey(), shown) << "the last showing's preview stays the only one";
 }
 
