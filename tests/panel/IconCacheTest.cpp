@@ -53,6 +53,11 @@ class IconCacheTest : public ::testing::Test {
     return app;
   }
 
+  // A bookmark of the application whose desktop entry is at `entry`.
+  static BookmarkPtr applicationBookmark(const QString& entry) {
+    return Bookmark::make(BookmarkType::ApplicaionType, "App", std::optional(QUrl::fromLocalFile(entry)));
+  }
+
   fake::FakePlatform platform;
   QTemporaryDir folder;
   IconCache cache;
@@ -242,8 +247,7 @@ TEST_F(IconCacheTest, KeepsOnlyTheIconsThatRunningApplicationsAndStoredBookmarks
   const QString residentEntry = touch("resident.desktop");
   platform.icons.entryColors = {{saved, Qt::green}, {residentEntry, Qt::red}};
   const auto resident = std::make_shared<RunningApplication>(application(10, residentEntry));
-  const BookmarkPtr bookmark =
-      Bookmark::make(BookmarkType::ApplicaionType, "Saved", std::optional(QUrl::fromLocalFile(saved)));
+  const BookmarkPtr bookmark = applicationBookmark(saved);
   cache.setBookmarks({bookmark});
   constexpr int kPrograms = 50;
   for (int i = 0; i < kPrograms; ++i) {
@@ -275,8 +279,7 @@ TEST_F(IconCacheTest, OfTheIconsNothingListedShowsTheLastFewAskedForStay) {
   for (std::size_t i = 0; i <= IconCache::kOthersKept; ++i) {
     const QString entry = touch(QStringLiteral("draft%1.desktop").arg(i));
     platform.icons.entryColors[entry] = Qt::magenta;
-    drafts.push_back(
-        Bookmark::make(BookmarkType::ApplicaionType, "Draft", std::optional(QUrl::fromLocalFile(entry))));
+    drafts.push_back(applicationBookmark(entry));
     cache.bookmarkIcon(*drafts.back(), 32);
     settle();
   }
@@ -296,8 +299,7 @@ TEST_F(IconCacheTest, WhenTheDesktopsIconsChangeWhatShowsIsLookedUpAgainAndTheRe
   platform.icons.entryColors = {{entry, Qt::red}, {draft, Qt::green}};
   const auto running = std::make_shared<RunningApplication>(application(10, entry));
   cache.setApplications({running});
-  cache.bookmarkIcon(
-      *Bookmark::make(BookmarkType::ApplicaionType, "Draft", std::optional(QUrl::fromLocalFile(draft))), 32);
+  cache.bookmarkIcon(*applicationBookmark(draft), 32);
   settle();
   ASSERT_EQ(cache.size(), 2u);
 
