@@ -20,6 +20,11 @@
 //   BM_Memory               VmRSS and RssAnon with 50 windows, after the first and after 40 showings
 //   BM_MemoryPreviewsShown  VmRSS and RssAnon with 50 windows while Alt+Tab holds the panel with their
 //                           previews (measured once the memory stopped growing)
+//   BM_ProgramsComeAndGo/200
+//                           RssAnon before and after 200 distinct programs, each with a desktop entry and
+//                           an icon of its own, started and quit one after another while the switcher is
+//                           hidden (after 10 others, so that what the first look-ups set up once is in
+//                           the figure before); the program looks up each one's icon while it runs
 //   BM_ServerAtRest         what the X server holds more than before the program started, at rest after
 //                           10 showings and one program quitting while the switcher is hidden, beside 20
 //                           windows of 1600x1000: without a compositor (/0) and under picom (/1, the
@@ -364,6 +369,43 @@ class Desktop {
     return fields;
   }
 
+  // Desktop entries of `count` programs "<prefix><i>", each naming the class of its windows and an icon of
+  // its own, for the next start of the program (it reads the entries as it starts).
+  void installPrograms(const std::string& prefix, int count) {
+    const std::string data = session_->folder() + "/data";
+    std::filesystem::create_directories(data + "/bench-icons");
+    for (int i = 0; i < count; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      char colour[8];
+      std::snprintf(colour, sizeof colour, "#%06x", (0x102030 + i * 0x010203) & 0xFFFFFF);
+      std::ofstream(data + "/bench-icons/" + name + ".svg")
+          << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 48"><rect width="48" height="48" fill=")"
+          << colour << R"("/></svg>)";
+      std::ofstream(data + "/applications/" + name + ".desktop")
+          << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" HV_TEST_WINDOWS " 1 " << name
+          << "\nIcon=" << data << "/bench-icons/" << name << ".svg\nStartupWMClass=" << name << "\n";
+    }
+  }
+  void removePrograms(const std::string& prefix, int count) {
+    const std::string data = session_->folder() + "/data";
+    for (int i = 0; i < count; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      std::filesystem::remove(data + "/bench-icons/" + name + ".svg");
+      std::filesystem::remove(data + "/applications/" + name + ".desktop");
+    }
+  }
+
+  // Starts the installed program "<name>" with one window, waits `running` once the window is there, then
+  // quits it and waits until its window is gone.
+  bool startAndQuit(const std::string& name, std::chrono::milliseconds running) {
+    const pid_t pid = session_->spawn({HV_TEST_WINDOWS, "1", name, "320x200", "class=" + name});
+    const std::string title = name + " 0";
+    if (!e2e::waitUntil([&] { return !session_->windowsNamed(title).empty(); }, 10s)) return false;
+    std::this_thread::sleep_for(running);
+    session_->stop(pid);
+    return e2e::waitUntil([&] { return session_->windowsNamed(title).empty(); }, 10s);
+  }
+
   // Ends the sample program whose windows have this title ("A", "B" or "load").
   void quitProgram(const std::string& title) { session_->stop(programs_.at(title)); }
 
@@ -560,6 +602,43 @@ void BM_Memory(benchmark::State& state) {
   }
 }
 
+void BM_ProgramsComeAndGo(benchmark::State& state) {
+  constexpr int kWarmUp = 10;
+  const int programs = int(state.range(0));
+  if (desktop) {
+    desktop->installPrograms("warmup", kWarmUp);
+    desktop->installPrograms("program", programs);
+  }
+  if (!ready(state, 0)) return;
+  const pid_t program = desktop->program();
+  const auto rssAnon = [&] { return double(statusKilobytes(program, "RssAnon:")) / 1024; };
+  // Long enough for the program to list the new application and look up its icon.
+  constexpr auto kRunning = 150ms;
+  for (auto _ : state) {
+    for (int i = 0; i < kWarmUp; ++i) {
+      if (!desktop->startAndQuit("warmup" + std::to_string(i), kRunning))
+        return state.SkipWithError("a program did not come or go");
+    }
+    std::this_thread::sleep_for(1s);
+    const double begin = rssAnon();
+    double peak = begin;
+    for (int i = 0; i < programs; ++i) {
+      if (!desktop->startAndQuit("program" + std::to_string(i), kRunning))
+        return state.SkipWithError("a program did not come or go");
+      peak = std::max(peak, rssAnon());
+    }
+    std::this_thread::sleep_for(1s);
+    const double end = rssAnon();
+    state.counters["RssAnon_MiB_begin"] = begin;
+    state.counters["RssAnon_MiB_peak"] = peak;
+    state.counters["RssAnon_MiB_end"] = end;
+    state.counters["growth_MiB"] = end - begin;
+    state.SetIterationTime(1);
+  }
+  desktop->removePrograms("warmup", kWarmUp);
+  desktop->removePrograms("program", programs);
+}
+
 void BM_ServerAtRest(benchmark::State& state) {
   if (!ready(state, 20, "1600x1000", false, state.range(0) != 0)) return;
   for (auto _ : state) {
@@ -603,6 +682,7 @@ BENCHMARK(BM_ReleaseToActivation)->UseManualTime()->Iterations(20)->Unit(benchma
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryPreviewsShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramsComeAndGo)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerAtRest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -35,7 +35,7 @@ ActiveAppsViewModel::ActiveAppsViewModel(SwitcherModel& model, MainQueue& queue)
     if (visible) storeApplications(model_.applications());
   }));
   cancellables_.push_back(model.applications.sink([this](const std::vector<RunningApplicationPtr>& list) {
-    IconCache::shared().prepare(list);
+    IconCache::shared().setApplications(list);
     if (model_.visible()) storeApplications(list);
   }));
   cancellables_.push_back(
@@ -57,7 +57,6 @@ double ActiveAppsViewModel::scale() const {
 }
 
 void ActiveAppsViewModel::storeApplications(std::vector<RunningApplicationPtr> list) {
-  IconCache::shared().forgetProcessesOtherThan(list);
   applications = std::move(list);
   measure();
 }

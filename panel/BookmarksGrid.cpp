@@ -50,7 +50,7 @@ void BookmarksGrid::ViewModel::subscribe() {
   mirror(m.visible, visible);
   mirror(m.mode, mode);
   mirror(m.bookmarks, bookmarks);
-  cancellables.push_back(m.bookmarks.sink([](const auto& list) { IconCache::shared().prepare(list); }));
+  cancellables.push_back(m.bookmarks.sink([](const auto& list) { IconCache::shared().setBookmarks(list); }));
   mirror(m.activeBookmark, activeBookmark);
   mirror(m.horizontalQuantity, horizontalQuantity);
   mirror(m.editHorizontalQuantity, editHorizontalQuantity);

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-#include <set>
-
 #include "platform/DesktopIcons.h"
 #include "platform/Platform.h"
 #include "uikit/Images.h"
@@ -80,7 +78,9 @@ QPixmap scaledTo(const QImage& square, int size) {
 
 }  // namespace
 
-IconCache::IconCache() : alive_(std::make_shared<IconCache*>(this)) {}
+IconCache::IconCache() : alive_(std::make_shared<IconCache*>(this)) {
+  desktopIconsChanged_ = DesktopIcons::current().changed.connect([this] { lookUpAgain(); });
+}
 
 IconCache::~IconCache() = default;
 
@@ -104,27 +104,57 @@ IconCache::Source IconCache::applicationSource(const RunningApplicationInfo& inf
   return {processKey(info.processIdentifier), QString(), std::move(lookup)};
 }
 
-void IconCache::prepare(const std::vector<RunningApplicationPtr>& applications) {
-  for (const RunningApplicationPtr& application : applications) lookedUp(applicationSource(application->app));
+void IconCache::setApplications(const std::vector<RunningApplicationPtr>& applications) {
+  applications_.clear();
+  for (const RunningApplicationPtr& application : applications) applications_.push_back(application->app);
+  relist();
 }
 
-void IconCache::prepare(const std::vector<BookmarkPtr>& bookmarks) {
-  for (const BookmarkPtr& bookmark : bookmarks) {
-    if (auto source = bookmarkSource(*bookmark)) lookedUp(std::move(*source));
+void IconCache::setBookmarks(const std::vector<BookmarkPtr>& bookmarks) {
+  bookmarks_ = bookmarks;
+  relist();
+}
+
+std::vector<IconCache::Source> IconCache::listedSources() const {
+  std::vector<Source> sources;
+  for (const RunningApplicationInfo& application : applications_)
+    sources.push_back(applicationSource(application));
+  for (const BookmarkPtr& bookmark : bookmarks_) {
+    if (auto source = bookmarkSource(*bookmark)) sources.push_back(std::move(*source));
   }
+  return sources;
+}
+
+void IconCache::relist() {
+  const std::vector<Source> sources = listedSources();
+  listed_.clear();
+  for (const Source& source : sources) listed_.insert(source.key);
+  // An ended process's icon goes even when it was asked for last: its id may come back as another program.
+  std::erase_if(others_, [](const QString& key) { return key.startsWith(QStringLiteral("process ")); });
+  std::erase_if(entries_, [&](const auto& entry) {
+    return !listed_.count(entry.first) &&
+           std::find(others_.begin(), others_.end(), entry.first) == others_.end();
+  });
+  for (const Source& source : sources) lookedUp(source);
+}
+
+void IconCache::lookUpAgain() {
+  others_.clear();
+  for (auto& [key, entry] : entries_) entry.stale = true;
+  relist();
+}
+
+void IconCache::remember(const QString& key) {
+  if (listed_.count(key)) return;
+  std::erase(others_, key);
+  others_.push_front(key);
+  if (others_.size() <= kOthersKept) return;
+  if (!listed_.count(others_.back())) entries_.erase(others_.back());
+  others_.pop_back();
 }
 
 QString IconCache::processKey(Pid process) {
   return QStringLiteral("process %1").arg(process);
-}
-
-void IconCache::forgetProcessesOtherThan(const std::vector<RunningApplicationPtr>& running) {
-  std::set<QString> kept;
-  for (const RunningApplicationPtr& application : running)
-    kept.insert(processKey(application->app.processIdentifier));
-  std::erase_if(entries_, [&](const auto& entry) {
-    return entry.first.startsWith(QStringLiteral("process ")) && !kept.count(entry.first);
-  });
 }
 
 std::optional<QPixmap> IconCache::bookmarkIcon(const Bookmark& bookmark, int size) {
@@ -171,12 +201,14 @@ IconCache::Entry& IconCache::lookedUp(Source source) {
   Entry& entry = entries_[source.key];
   const TimePoint now = Platform::current().mainQueue.now();
   const bool settled = entry.image && source.file.isEmpty();  // a process's icon stays
-  if (!entry.pending && !settled && (!entry.checked || now - *entry.checked >= kRecheckInterval))
+  if (entry.stale ||
+      (!entry.pending && !settled && (!entry.checked || now - *entry.checked >= kRecheckInterval)))
     refresh(source.key, entry, source.file, std::move(source.lookup));
   return entry;
 }
 
 std::optional<QPixmap> IconCache::icon(Source source, int size) {
+  remember(source.key);
   Entry& entry = lookedUp(std::move(source));
   if (!entry.image) return std::nullopt;
   auto& pixmap = entry.scaled[size];
@@ -186,12 +218,14 @@ std::optional<QPixmap> IconCache::icon(Source source, int size) {
 
 void IconCache::refresh(const QString& key, Entry& entry, const QString& file, Lookup lookup) {
   const Platform& platform = Platform::current();
+  const std::optional<QDateTime> known = entry.image && !entry.stale ? entry.modified : std::nullopt;
   entry.pending = true;
+  entry.stale = false;
   entry.checked = platform.mainQueue.now();
-  const std::optional<QDateTime> known = entry.image ? entry.modified : std::nullopt;
+  const std::uint64_t lookUp = entry.lookUp = ++lookUps_;
   MainQueue& main = platform.mainQueue;
   std::weak_ptr<IconCache*> alive = alive_;
-  platform.background.async([key, file, known, lookup = std::move(lookup), &main, alive] {
+  platform.background.async([key, lookUp, file, known, lookup = std::move(lookup), &main, alive] {
     std::optional<QDateTime> modified;
     if (!file.isEmpty()) {
       const QFileInfo info(file);
@@ -200,17 +234,17 @@ void IconCache::refresh(const QString& key, Entry& entry, const QString& file, L
     const bool unchanged = known && modified == known;
     std::optional<QImage> image = unchanged ? std::nullopt : lookup();
     if (image) image = framed(*image, kLookupSize);
-    main.async([key, modified, unchanged, image = std::move(image), alive] {
-      if (const auto self = alive.lock()) (*self)->finish(key, modified, unchanged, image);
+    main.async([key, lookUp, modified, unchanged, image = std::move(image), alive] {
+      if (const auto self = alive.lock()) (*self)->finish(key, lookUp, modified, unchanged, image);
     });
   });
 }
 
-void IconCache::finish(const QString& key, std::optional<QDateTime> modified, bool unchanged,
-                       std::optional<QImage> image) {
-  // A process forgotten meanwhile stays forgotten.
+void IconCache::finish(const QString& key, std::uint64_t lookUp, std::optional<QDateTime> modified,
+                       bool unchanged, std::optional<QImage> image) {
+  // An icon dropped meanwhile stays dropped, and one looked up again takes only the newer answer.
   const auto found = entries_.find(key);
-  if (found == entries_.end()) return;
+  if (found == entries_.end() || found->second.lookUp != lookUp) return;
   Entry& entry = found->second;
   entry.pending = false;
   if (unchanged) return;

@@ -11,16 +11,16 @@ class NoIcons : public DesktopIcons {
   std::optional<QImage> entryIcon(const QString&, int) const override { return {}; }
 };
 
-const NoIcons none;
-Installed<const DesktopIcons> installed{none};
+NoIcons none;
+Installed<DesktopIcons> installed{none};
 
 }  // namespace
 
-const DesktopIcons& DesktopIcons::current() {
+DesktopIcons& DesktopIcons::current() {
   return installed.get();
 }
 
-void DesktopIcons::install(const DesktopIcons* icons) {
+void DesktopIcons::install(DesktopIcons* icons) {
   installed.install(icons);
 }
 

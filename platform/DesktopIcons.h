@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/RunningApplicationInfo.h"
+#include "platform/Signal.h"
 
 namespace hv {
 
@@ -20,10 +21,13 @@ class DesktopIcons {
                                                 int size) const = 0;
   // The icon that the desktop entry (.desktop file) at `path` names, from the icon theme.
   virtual std::optional<QImage> entryIcon(const QString& path, int size) const = 0;
+  // Sent on the main thread when any icon may look different now (the desktop's icon theme changed):
+  // what earlier look-ups found is out of date.
+  Signal<> changed;
 
   // The installed icons; without any, no look-up finds an icon.
-  static const DesktopIcons& current();
-  static void install(const DesktopIcons* icons);
+  static DesktopIcons& current();
+  static void install(DesktopIcons* icons);
 };
 
 }  // namespace hv

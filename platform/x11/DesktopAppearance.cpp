@@ -33,8 +33,7 @@ std::optional<bool> preference(const QVariant& value) {
 
 }  // namespace
 
-DesktopAppearance::DesktopAppearance(std::unique_ptr<X11Connection> xsettingsConnection)
-    : xsettings_(std::move(xsettingsConnection)) {
+DesktopAppearance::DesktopAppearance(XSettings& xsettings) : xsettings_(xsettings) {
   xsettingsChanged_ = xsettings_.changed.connect([this] { update(); });
   update();
   joinSessionBusLater(this, [this](QDBusConnection& bus) { followPortal(bus); });

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 #include "platform/Appearance.h"
@@ -22,7 +21,8 @@ class DesktopAppearance : public QObject, public Appearance {
   Q_OBJECT
 
  public:
-  explicit DesktopAppearance(std::unique_ptr<X11Connection> xsettingsConnection);
+  // `xsettings` outlives the appearance.
+  explicit DesktopAppearance(XSettings& xsettings);
   ~DesktopAppearance() override;
 
   bool isDark() const override { return dark_; }
@@ -39,7 +39,7 @@ class DesktopAppearance : public QObject, public Appearance {
   void followPortal(QDBusConnection& bus);
   void update();
 
-  XSettings xsettings_;
+  XSettings& xsettings_;
   std::optional<bool> portal_;
   bool dark_ = false;
   Subscription xsettingsChanged_;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImageReader>
 #include <QPainter>
 #include <QStandardPaths>
@@ -63,10 +64,27 @@ int IconTheme::Directory::distance(int wanted) const {
 
 IconTheme::IconTheme(QStringList iconFolders, QStringList themes, QStringList pixmapFolders)
     : iconFolders_(std::move(iconFolders)),
-      themes_(std::move(themes)),
-      pixmapFolders_(std::move(pixmapFolders)) {
-  themes_.removeAll(QString());
-  themes_.removeDuplicates();
+      pixmapFolders_(std::move(pixmapFolders)),
+      themes_(withoutRepeats(std::move(themes))) {}
+
+QStringList IconTheme::withoutRepeats(QStringList themes) {
+  themes.removeAll(QString());
+  themes.removeDuplicates();
+  return themes;
+}
+
+QStringList IconTheme::desktopChain(const QString& desktopTheme) {
+  return withoutRepeats(
+      {desktopTheme, QIcon::themeName(), QStringLiteral("Adwaita"), QStringLiteral("hicolor")});
+}
+
+bool IconTheme::setThemes(QStringList themes) {
+  themes = withoutRepeats(std::move(themes));
+  std::lock_guard lock(mutex_);
+  if (themes == themes_) return false;
+  themes_ = std::move(themes);
+  loaded_.clear();
+  return true;
 }
 
 QStringList IconTheme::standardIconFolders() {
@@ -120,11 +138,11 @@ std::unique_ptr<IconTheme::Theme> IconTheme::readTheme(const QString& name) cons
   return theme;
 }
 
-const IconTheme::Theme* IconTheme::theme(const QString& name) const {
+std::shared_ptr<const IconTheme::Theme> IconTheme::theme(const QString& name) const {
   std::lock_guard lock(mutex_);
   auto it = loaded_.find(name);
   if (it == loaded_.end()) it = loaded_.emplace(name, readTheme(name)).first;
-  return it->second.get();
+  return it->second;
 }
 
 std::optional<QString> IconTheme::lookUpIn(const Theme& theme, const QString& name, int size) const {
@@ -154,13 +172,16 @@ std::optional<QString> IconTheme::lookUp(const QString& rawName, int size) const
   const QString name = withoutImageExtension(rawName);
   if (name.contains(u'/')) return std::nullopt;
   // Depth first through each theme's parents; every theme is looked at once.
-  QStringList pending = themes_;
+  QStringList pending = [this] {
+    std::lock_guard lock(mutex_);
+    return themes_;
+  }();
   QStringList seen;
   while (!pending.isEmpty()) {
     const QString themeName = pending.takeFirst();
     if (seen.contains(themeName)) continue;
     seen.push_back(themeName);
-    const Theme* found = theme(themeName);
+    const std::shared_ptr<const Theme> found = theme(themeName);
     if (!found) continue;
     if (auto path = lookUpIn(*found, name, size)) return path;
     pending = found->inherits + pending;

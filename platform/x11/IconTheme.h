@@ -14,7 +14,7 @@ namespace hv::x11 {
 
 // Finds icons by name in the freedesktop icon themes: each theme of the chain given (with the themes it
 // inherits, depth first), then the unthemed pixmaps folders. A theme's index and file names are read on
-// its first use and kept. Safe to use from any thread.
+// its first use and kept until the chain changes. Safe to use from any thread.
 class IconTheme {
  public:
   // `iconFolders`: the base folders of themes, in precedence; `themes`: the chain, e.g. the user's theme,
@@ -25,6 +25,14 @@ class IconTheme {
   static QStringList standardIconFolders();
   // Each of $XDG_DATA_DIRS/pixmaps.
   static QStringList standardPixmapFolders();
+  // The chain for a desktop that names `desktopTheme` (empty: names none): that theme, then the toolkit's
+  // own choice, then the common fallbacks.
+  static QStringList desktopChain(const QString& desktopTheme);
+
+  // Looks in `themes` from now on; false when that is the chain already. The themes are read afresh (the
+  // user may have installed the theme just before choosing it); look-ups running meanwhile finish with
+  // the chain they began with.
+  bool setThemes(QStringList themes);
 
   // The file of the icon of that name that fits `size` pixels best: an exact size in the first theme
   // that has the icon at all, else its nearest size there. An absolute path is taken as it is; a name
@@ -48,15 +56,16 @@ class IconTheme {
     std::map<QString, std::vector<std::pair<std::size_t, QString>>> files;
   };
 
-  const Theme* theme(const QString& name) const;
+  static QStringList withoutRepeats(QStringList themes);
+  std::shared_ptr<const Theme> theme(const QString& name) const;
   std::unique_ptr<Theme> readTheme(const QString& name) const;
   std::optional<QString> lookUpIn(const Theme& theme, const QString& name, int size) const;
 
   QStringList iconFolders_;
-  QStringList themes_;
   QStringList pixmapFolders_;
   mutable std::mutex mutex_;
-  mutable std::map<QString, std::unique_ptr<Theme>> loaded_;  // null: no such theme
+  QStringList themes_;                                              // guarded by mutex_
+  mutable std::map<QString, std::shared_ptr<const Theme>> loaded_;  // guarded; null: no such theme
 };
 
 }  // namespace hv::x11

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <utility>
@@ -42,11 +41,11 @@ X11Platform::X11Platform(PanelFactory& panels, const HotkeysToHold& holdAtOnce)
       windowServer_(desktop_.get(), capture_.get(), entries_),
       accessibility_(desktop_.get(), capture_.get(), badges_),
       launchAtLogin_(QCoreApplication::applicationFilePath(), XdgLaunchAtLogin::defaultEntryPath()),
-      iconTheme_(IconTheme::standardIconFolders(),
-                 {QIcon::themeName(), QStringLiteral("Adwaita"), QStringLiteral("hicolor")},
+      xsettings_(desktopConnection_ ? X11Connection::open() : nullptr),
+      iconTheme_(IconTheme::standardIconFolders(), IconTheme::desktopChain(desktopIconTheme()),
                  IconTheme::standardPixmapFolders()),
       icons_(desktop_.get(), workerConnection_.get(), iconTheme_),
-      appearance_(std::make_unique<DesktopAppearance>(desktopConnection_ ? X11Connection::open() : nullptr)),
+      appearance_(std::make_unique<DesktopAppearance>(xsettings_)),
       platform_{mainQueue_, background_, defaults_,  application_,  analytics_,     workspace_,    screens_,
                 panels,     keys_,       modifiers_, windowServer_, accessibility_, launchAtLogin_} {
   subscriptions_.push_back(
@@ -60,6 +59,10 @@ X11Platform::X11Platform(PanelFactory& panels, const HotkeysToHold& holdAtOnce)
       modifiers_.rawKeyPressed.connect([this](xcb_keycode_t key, ModifierFlags held, xcb_timestamp_t time) {
         keys_.checkDelivered(key, held, time);
       }));
+  // A theme chosen while the program runs shows from the next look-up on.
+  subscriptions_.push_back(xsettings_.changed.connect([this] {
+    if (iconTheme_.setThemes(IconTheme::desktopChain(desktopIconTheme()))) icons_.changed.send();
+  }));
   if (desktopConnection_) followLoss(*desktopConnection_);
   Compositor::install(&compositor_);
   DesktopIcons::install(&icons_);
@@ -71,6 +74,11 @@ void X11Platform::finishStart() {
   if (!desktopConnection_) return;
   modifiers_.start(X11Connection::open());
   if (auto* monitor = modifiers_.connection()) followLoss(*monitor);
+}
+
+// The icon theme that the desktop names; empty when it names none.
+QString X11Platform::desktopIconTheme() const {
+  return xsettings_.string("Net/IconThemeName").value_or(QString());
 }
 
 // Every connection notices the end of the server; it is reported once.

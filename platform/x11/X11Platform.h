@@ -63,6 +63,7 @@ class X11Platform {
 
  private:
   void followLoss(X11Connection& connection);
+  QString desktopIconTheme() const;
 
   // First: what holding the hotkeys needs (the stored shortcuts, Qt's connection).
   QtMainQueue mainQueue_;
@@ -86,6 +87,8 @@ class X11Platform {
   X11Accessibility accessibility_;
   XdgLaunchAtLogin launchAtLogin_;
   X11Compositor compositor_;
+  // The desktop's settings: its icon theme and its light or dark look.
+  XSettings xsettings_;
   IconTheme iconTheme_;
   XdgIcons icons_;
   std::unique_ptr<DesktopAppearance> appearance_;

@@ -206,7 +206,8 @@ TEST_F(DesktopTest, AnApplicationShowsItsEntrysThemeIconElseItsWindowsIcon) {
 }
 
 TEST_F(DesktopTest, TheLookFollowsTheSettingsManagerWhileItStartsChangesAndEnds) {
-  x11::DesktopAppearance appearance(x11::X11Connection::open());
+  x11::XSettings settings(x11::X11Connection::open());
+  x11::DesktopAppearance appearance(settings);
   int changes = 0;
   const Subscription counted = appearance.changed.connect([&] { ++changes; });
   EXPECT_FALSE(appearance.isDark());  // no manager, no portal
@@ -230,7 +231,8 @@ TEST_F(DesktopTest, ThePortalsPreferenceComesBeforeTheThemeName) {
   ASSERT_TRUE(portalBus.registerService("org.freedesktop.portal.Desktop"));
   const pid_t manager = startSettingsManager("Adwaita-dark");
 
-  x11::DesktopAppearance appearance(x11::X11Connection::open());
+  x11::XSettings settings(x11::X11Connection::open());
+  x11::DesktopAppearance appearance(settings);
   // The manager answers at once; the portal's reply then overrules it.
   EXPECT_TRUE(appearance.isDark());
   EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));

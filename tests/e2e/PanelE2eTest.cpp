@@ -3,6 +3,10 @@
 // column editor of each screen, the bookmark editor opened from the panel, and the desktop's light or dark
 // look. Windows of hv-test-windows carry an icon of a colour nothing else shows,
 // and each of their windows a background colour of its own; tests find cards and previews by them.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include "platform/PropertyList.h"
 #include "tests/e2e/ProgramFixture.h"
 #include "tests/e2e/TestWindowIcon.h"
+#include "tests/platform/ScopedEnvironment.h"
 
 namespace hv::e2e {
 namespace {
@@ -111,9 +116,9 @@ class PanelTest : public ProgramTest {
     }
     return runs;
   }
-  // Cards' icons: runs of the icon colour at least 30 pixels wide.
-  std::vector<Rect> iconsOn(const Rect& area) {
-    auto runs = runsOfColor(area, kTestWindowIconArgb & 0xFFFFFF);
+  // Cards' icons: runs of the icon colour (the sample windows' own, unless named) at least 30 pixels wide.
+  std::vector<Rect> iconsOn(const Rect& area, std::uint32_t rgb = kTestWindowIconArgb & 0xFFFFFF) {
+    auto runs = runsOfColor(area, rgb);
     std::erase_if(runs, [](const Rect& r) { return r.width < 30 || r.height < 30; });
     return runs;
   }
@@ -726,6 +731,54 @@ TEST_F(PanelTest, ThePanelTurnsDarkWhenTheDesktopDoes) {
   double again = dark;
   EXPECT_TRUE(waitUntil([&] { return (again = showingBrightness()) > dark + 10; }, 10s))
       << "dark " << dark << ", light again " << again;
+}
+
+// The sample windows are an installed program whose entry names its icon: the card shows that icon from
+// the theme the desktop names over XSETTINGS, else from hicolor, and a theme chosen while the program
+// runs shows from the next showing on.
+TEST_F(PanelTest, TheIconsComeFromTheThemeTheDesktopNamesAndFollowItsChange) {
+  const QString data = QString::fromStdString(x->folder()) + "/icon-data";
+  const auto write = [&](const QString& path, const QByteArray& content) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(data + path).path()));
+    QFile file(data + path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  };
+  constexpr std::uint32_t kFallback = 0x30C050, kRed = 0xD02060, kBlue = 0x3050E0;
+  for (const auto& [theme, rgb] : {std::pair("hicolor", kFallback), {"HvRed", kRed}, {"HvBlue", kBlue}}) {
+    write(QStringLiteral("/icons/%1/index.theme").arg(theme),
+          "[Icon Theme]\nName=Mine\nDirectories=48x48/apps\n[48x48/apps]\nSize=48\nType=Fixed\n");
+    write(QStringLiteral("/icons/%1/48x48/apps/hv-probe.svg").arg(theme),
+          QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 48">)"
+                         R"(<rect width="48" height="48" fill="#%1"/></svg>)")
+              .arg(rgb, 6, 16, QChar(u'0'))
+              .toUtf8());
+  }
+  write("/applications/hv-probe.desktop",
+        "[Desktop Entry]\nType=Application\nName=Probe\nExec=" HV_TEST_WINDOWS
+        "\nIcon=hv-probe\n"
+        "StartupWMClass=TestWin\n");
+  ScopedEnvironment environment;
+  environment.set("XDG_DATA_HOME", data);
+  const auto window = application("probe", 1, 40);
+  ASSERT_TRUE(activate(window[0]));
+  start();
+  // Whether a showing shows the card's icon in that colour.
+  const auto showingShows = [&](std::uint32_t rgb) {
+    showSwitcher();
+    const bool shown = waitUntil([&] { return iconsOn(kAbove, rgb).size() == 1; }, 2s);
+    closeSwitcher();
+    return shown;
+  };
+  EXPECT_TRUE(showingShows(kFallback)) << "no settings manager: hicolor";
+
+  const std::string conf = x->folder() + "/xsettingsd.conf";
+  std::ofstream(conf) << "Net/IconThemeName \"HvRed\"\n";
+  const pid_t manager = x->spawn({"xsettingsd", "-c", conf});
+  EXPECT_TRUE(waitUntil([&] { return showingShows(kRed); }, 10s)) << "the theme the desktop names";
+  std::ofstream(conf) << "Net/IconThemeName \"HvBlue\"\n";
+  ::kill(manager, SIGHUP);
+  EXPECT_TRUE(waitUntil([&] { return showingShows(kBlue); }, 10s)) << "the theme chosen while it runs";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// hv-test-windows N [title-prefix [WIDTHxHEIGHT [anonymous]]]: maps N top-level windows (320x200 unless
-// given) of one process, each with a title, a class, its process id, this machine's name, an icon of one
-// known colour (TestWindowIcon.h) and a background colour of its own; then waits until it is ended.
-// "anonymous" windows carry neither process id nor machine name, and each has a class of its own (as Tk
-// sets them). The load of the window-list and capture benchmarks, lighter than N terminals.
+// hv-test-windows N [title-prefix [WIDTHxHEIGHT [anonymous | class=NAME]]]: maps N top-level windows
+// (320x200 unless given) of one process, each with a title, a class ("TestWin" unless named), its process
+// id, this machine's name, an icon of one known colour (TestWindowIcon.h) and a background colour of its
+// own; then waits until it is ended. "anonymous" windows carry neither process id nor machine name, and
+// each has a class of its own (as Tk sets them). The load of the window-list and capture benchmarks,
+// lighter than N terminals.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
   int width = 320, height = 200;
   if (argc > 3 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) return 2;
   const bool anonymous = argc > 4 && std::strcmp(argv[4], "anonymous") == 0;
+  const std::string named = argc > 4 && std::strncmp(argv[4], "class=", 6) == 0 ? argv[4] + 6 : "";
+  // Instance and class, each ended by a zero.
+  const std::string wmClass =
+      named.empty() ? std::string("testwin\0TestWin\0", 16) : named + '\0' + named + '\0';
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) return 1;
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -58,7 +63,6 @@ int main(int argc, char** argv) {
   const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
   char host[256] = {};
   ::gethostname(host, sizeof host - 1);
-  const char wmClass[] = "testwin\0TestWin";
   for (int i = 0; i < count; ++i) {
     const xcb_window_t w = xcb_generate_id(c);
     const std::uint32_t colour = 0x204060u + std::uint32_t(i) * 0x030507u;
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
       const std::string ownClass = "tk" + std::to_string(i) + '\0' + "Tk" + std::to_string(i);
       setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, ownClass.size() + 1, ownClass.c_str());
     } else {
-      setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+      setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
       setProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
       setProperty(c, w, pidAtom, XCB_ATOM_CARDINAL, 32, 1, &pid);
     }

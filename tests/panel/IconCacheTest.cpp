@@ -53,6 +53,11 @@ class IconCacheTest : public ::testing::Test {
     return app;
   }
 
+  // A bookmark of the application whose desktop entry is at `entry`.
+  static BookmarkPtr applicationBookmark(const QString& entry) {
+    return Bookmark::make(BookmarkType::ApplicaionType, "App", std::optional(QUrl::fromLocalFile(entry)));
+  }
+
   fake::FakePlatform platform;
   QTemporaryDir folder;
   IconCache cache;
@@ -89,8 +94,8 @@ TEST_F(IconCacheTest, IconsPreparedBeforeAShowingAreThereAtItsFirstPaint) {
       Bookmark::make(BookmarkType::FileType, "Song", std::optional(QUrl::fromLocalFile(document)));
   const BookmarkPtr link = Bookmark::make(BookmarkType::LinkType, "Site", "https://a.b");
 
-  cache.prepare(std::vector<RunningApplicationPtr>{running});
-  cache.prepare(std::vector<BookmarkPtr>{file, link});
+  cache.setApplications({running});
+  cache.setBookmarks({file, link});
   EXPECT_TRUE(platform.icons.lookUps.empty()) << "looked up off the caller's path";
   settle();
   const std::size_t lookUps = platform.icons.lookUps.size();
@@ -223,16 +228,90 @@ TEST_F(IconCacheTest, TheIconsOfEndedProcessesAreForgotten) {
   ask(40);
   ask(41);
   settle();
-  cache.forgetProcessesOtherThan({std::make_shared<RunningApplication>(application(41))});
+  cache.setApplications({std::make_shared<RunningApplication>(application(41))});
   EXPECT_EQ(ask(41), QColor(Qt::red).rgb()) << "kept";
   EXPECT_EQ(platform.background.pendingCount(), 0u) << "not looked up again";
   EXPECT_EQ(ask(40), centre(IconCache::fallbackIcon(32)));
   EXPECT_EQ(platform.background.pendingCount(), 1u) << "forgotten: looked up afresh";
 
-  cache.forgetProcessesOtherThan({});  // while the look-up of 40 runs
+  cache.setApplications({});  // while the look-up of 40 runs
   settle();
   EXPECT_EQ(ask(40), centre(IconCache::fallbackIcon(32))) << "what it found is not brought back";
   EXPECT_EQ(platform.background.pendingCount(), 1u);
+}
+
+// A session runs many programs one after another: each one's icon is looked up while it runs, and none
+// is kept once it has quit; a bookmark's icon stays while the bookmark is stored.
+TEST_F(IconCacheTest, KeepsOnlyTheIconsThatRunningApplicationsAndStoredBookmarksShow) {
+  const QString saved = touch("saved.desktop");
+  const QString residentEntry = touch("resident.desktop");
+  platform.icons.entryColors = {{saved, Qt::green}, {residentEntry, Qt::red}};
+  const auto resident = std::make_shared<RunningApplication>(application(10, residentEntry));
+  const BookmarkPtr bookmark = applicationBookmark(saved);
+  cache.setBookmarks({bookmark});
+  constexpr int kPrograms = 50;
+  for (int i = 0; i < kPrograms; ++i) {
+    const QString entry = touch(QStringLiteral("program%1.desktop").arg(i));
+    platform.icons.entryColors[entry] = Qt::blue;
+    const auto program = std::make_shared<RunningApplication>(application(100 + i, entry));
+    cache.setApplications({resident, program});
+    settle();
+    EXPECT_EQ(centre(cache.applicationIcon(*program, 32)), QColor(Qt::blue).rgb()) << i;
+    cache.setApplications({resident});
+  }
+  EXPECT_EQ(cache.size(), 2u) << "the resident application's icon and the bookmark's";
+  EXPECT_EQ(platform.icons.lookUps.size(), std::size_t(kPrograms + 2));
+  EXPECT_EQ(centre(cache.applicationIcon(*resident, 32)), QColor(Qt::red).rgb());
+  ASSERT_TRUE(cache.bookmarkIcon(*bookmark, 32));
+  EXPECT_EQ(platform.background.pendingCount(), 0u) << "nothing that shows was looked up again";
+
+  cache.setBookmarks({});
+  cache.setApplications({});
+  EXPECT_EQ(cache.size(), 0u);
+  EXPECT_FALSE(cache.bookmarkIcon(*bookmark, 32)) << "looked up afresh";
+  EXPECT_EQ(platform.background.pendingCount(), 1u);
+}
+
+// The bookmark editor shows the icon of a bookmark that is not stored yet, and of each path typed on the
+// way: the last few stay while the lists change, the older ones go.
+TEST_F(IconCacheTest, OfTheIconsNothingListedShowsTheLastFewAskedForStay) {
+  std::vector<BookmarkPtr> drafts;
+  for (std::size_t i = 0; i <= IconCache::kOthersKept; ++i) {
+    const QString entry = touch(QStringLiteral("draft%1.desktop").arg(i));
+    platform.icons.entryColors[entry] = Qt::magenta;
+    drafts.push_back(applicationBookmark(entry));
+    cache.bookmarkIcon(*drafts.back(), 32);
+    settle();
+  }
+  cache.setApplications({});  // the lists change meanwhile
+  EXPECT_EQ(cache.size(), IconCache::kOthersKept);
+  EXPECT_TRUE(cache.bookmarkIcon(*drafts.back(), 32)) << "the last one";
+  EXPECT_EQ(platform.background.pendingCount(), 0u);
+  EXPECT_FALSE(cache.bookmarkIcon(*drafts.front(), 32)) << "the first one, dropped";
+  EXPECT_EQ(platform.background.pendingCount(), 1u);
+}
+
+// The user chose another icon theme: what shows is looked up again at once (its entry file did not
+// change), showing the old icon until the new one arrives; what nothing shows is dropped.
+TEST_F(IconCacheTest, WhenTheDesktopsIconsChangeWhatShowsIsLookedUpAgainAndTheRestIsDropped) {
+  const QString entry = touch("terminal.desktop");
+  const QString draft = touch("draft.desktop");
+  platform.icons.entryColors = {{entry, Qt::red}, {draft, Qt::green}};
+  const auto running = std::make_shared<RunningApplication>(application(10, entry));
+  cache.setApplications({running});
+  cache.bookmarkIcon(*applicationBookmark(draft), 32);
+  settle();
+  ASSERT_EQ(cache.size(), 2u);
+
+  platform.icons.entryColors[entry] = Qt::blue;
+  QSignalSpy changed(&cache, &IconCache::iconsChanged);
+  platform.icons.changed.send();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(platform.background.pendingCount(), 1u) << "looked up before anything asks";
+  EXPECT_EQ(centre(cache.applicationIcon(*running, 32)), QColor(Qt::red).rgb());
+  settle();
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(centre(cache.applicationIcon(*running, 32)), QColor(Qt::blue).rgb());
 }
 
 TEST_F(IconCacheTest, ALookUpThatEndsAfterItsCacheIsDropped) {

@@ -68,6 +68,10 @@ TEST(IconCacheThreads, EveryLookUpArrivesWholeOnTheMainThread) {
   };
   {
     IconCache cache;
+    std::vector<RunningApplicationPtr> list;
+    for (Pid pid = 1; pid <= kApplications; ++pid)
+      list.push_back(std::make_shared<RunningApplication>(running(pid)));
+    cache.setApplications(list);
     const auto arrived = [&] {
       for (Pid pid = 1; pid <= kApplications; ++pid) {
         if (!shows(cache.applicationIcon(running(pid), 32), ColourIcons::colourOf(pid))) return false;

@@ -94,6 +94,29 @@ TEST_F(IconThemeTest, FindsTheNearestSizeInTheFirstThemeThatHasTheIconThenItsPar
   EXPECT_EQ(theme.load("broken", 32), std::nullopt);
 }
 
+// The user installs a theme and then chooses it: the chain chosen is looked in at once, and the theme is
+// read afresh, though a look-up made earlier found no theme of that name.
+TEST_F(IconThemeTest, AChosenChainIsLookedInAtOnceAndReadAfresh) {
+  write("icons/hicolor/index.theme", "[Icon Theme]\nDirectories=32x32/apps\n[32x32/apps]\nSize=32\n");
+  const QString fallback = image("icons/hicolor/32x32/apps/term.png", Qt::blue, 32);
+  IconTheme theme({root.filePath("icons")}, {"Chosen", "hicolor"}, {});
+  EXPECT_EQ(theme.lookUp("term", 32), fallback);
+
+  write("icons/Chosen/index.theme", "[Icon Theme]\nDirectories=32x32/apps\n[32x32/apps]\nSize=32\n");
+  const QString chosen = image("icons/Chosen/32x32/apps/term.png", Qt::red, 32);
+  EXPECT_TRUE(theme.setThemes({"Other", "Chosen", "hicolor"}));
+  EXPECT_EQ(theme.lookUp("term", 32), chosen);
+  EXPECT_FALSE(theme.setThemes({"Other", "", "Chosen", "hicolor", "Chosen"})) << "the same chain";
+  EXPECT_TRUE(theme.setThemes({"hicolor"}));
+  EXPECT_EQ(theme.lookUp("term", 32), fallback);
+
+  QStringList named = IconTheme::desktopChain("Chosen");
+  EXPECT_EQ(named.front(), "Chosen");
+  EXPECT_EQ(named.back(), "hicolor");
+  EXPECT_EQ(named.removeDuplicates(), 0);
+  EXPECT_FALSE(IconTheme::desktopChain("").contains(""));
+}
+
 // A CARD of `bytes` bytes in the byte order given.
 std::string card(std::uint32_t v, int bytes, bool bigEndian) {
   std::string out;

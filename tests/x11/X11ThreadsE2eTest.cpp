@@ -1,7 +1,13 @@
 // The X11 backend's calls that any thread may make, made from other threads while the main thread
-// follows the desktop's changes; and the platform going while such a call runs. Built and run under
+// follows the desktop's changes (its windows, its icon theme); and the platform going while such a call
+// runs. Built and run under
 // ThreadSanitizer too (scripts/test).
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
@@ -72,6 +78,40 @@ TEST_F(X11Threads, ThePlatformEndsOnlyAfterItsBackgroundWork) {
   // Each job that began ran to its end before the platform went; a job begun later would use what is
   // gone, which the sanitizer runs of this test report.
   EXPECT_EQ(ended.load(), begun.load());
+}
+
+// The user chooses one icon theme after another while look-ups run on other threads: each look-up finds
+// the icon in one of the chains, whole.
+TEST(IconThemeThreads, LooksUpWhileTheChainChanges) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  QStringList files;
+  for (const QString theme : {"First", "Second"}) {
+    const QString folder = root.filePath("icons/" + theme + "/32x32/apps");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile index(root.filePath("icons/" + theme + "/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nDirectories=32x32/apps\n[32x32/apps]\nSize=32\n");
+    QImage square(32, 32, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(folder + "/term.png"));
+    files.push_back(folder + "/term.png");
+  }
+  IconTheme theme({root.filePath("icons")}, {"First"}, {});
+  std::atomic<int> found = 0;
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i) {
+    readers.emplace_back([&] {
+      for (int k = 0; k < 200; ++k) {
+        const auto file = theme.lookUp("term", 32);
+        const auto image = theme.load("term", 32);
+        found += file && files.contains(*file) && image && image->pixel(16, 16) == QColor(Qt::red).rgb();
+      }
+    });
+  }
+  for (int k = 0; k < 200; ++k) theme.setThemes({k % 2 ? "First" : "Second"});
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(found.load(), 4 * 200);
 }
 
 }  // namespace
