@@ -58,9 +58,10 @@ class ProgramTest : public XTest {
   // Starts the program and waits until it has finished launching (its last step is to handle SIGTERM,
   // after its hotkeys are grabbed) and holds Alt+Tab, the last hotkey it takes. The server is asked
   // whether the key is held; no key is pressed: a press would wait in the queue of a program still busy
-  // launching, and its showing would come later, in the middle of the test.
-  pid_t start() {
-    const pid_t pid = x->spawn({HV_PROGRAM});
+  // launching, and its showing would come later, in the middle of the test. `command` may also be one
+  // that becomes the program (exec) once it has done what it does first.
+  pid_t start(const std::vector<std::string>& command = {HV_PROGRAM}) {
+    const pid_t pid = x->spawn(command);
     EXPECT_GT(pid, 0);
     const bool launched = waitUntil([&] { return !x->running(pid) || handlesSigterm(pid); }, 15s);
     const bool ready =
