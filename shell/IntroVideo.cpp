@@ -22,9 +22,10 @@ IntroVideo::IntroVideo(const QString& path, IntroMedia* media, QWidget* parent) 
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
   const IntroMedia::Playback playback = media->play(path, this);
-  stack->addWidget(playback.loop);
+  stack->addWidget(playback.view);
   player_ = playback.player;
   view_ = playback.view;
+  sink_ = playback.sink;
 }
 
 QString IntroVideo::resourcePath() {

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class QMediaPlayer;
-class QVideoWidget;
+class QVideoSink;
 
 namespace hv {
 
@@ -35,11 +35,13 @@ class IntroVideo : public QWidget {
 
   // Null for the white column.
   QMediaPlayer* player() const { return player_; }
-  QVideoWidget* videoView() const { return view_; }
+  QWidget* videoView() const { return view_; }
+  QVideoSink* videoSink() const { return sink_; }
 
  private:
   QMediaPlayer* player_ = nullptr;
-  QVideoWidget* view_ = nullptr;
+  QWidget* view_ = nullptr;
+  QVideoSink* sink_ = nullptr;
 };
 
 }  // namespace hv

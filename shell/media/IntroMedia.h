@@ -4,7 +4,7 @@
 
 class QMediaPlayer;
 class QString;
-class QVideoWidget;
+class QVideoSink;
 class QWidget;
 
 namespace hv {
@@ -14,12 +14,12 @@ namespace hv {
 // not at every start of the program.
 class IntroMedia {
  public:
-  // What `play` made: `loop` (a child of the given parent) holds the player and its view and stops the
-  // player when it goes.
+  // What `play` made: `view` (a child of the given parent) draws the frames that the player hands to
+  // `sink`, holds both and stops the player when it goes.
   struct Playback {
-    QWidget* loop = nullptr;
+    QWidget* view = nullptr;
     QMediaPlayer* player = nullptr;
-    QVideoWidget* view = nullptr;
+    QVideoSink* sink = nullptr;
   };
 
   virtual ~IntroMedia() = default;

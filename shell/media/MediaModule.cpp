@@ -1,44 +1,61 @@
-// The module's one object: Qt's player and video widget behind the IntroMedia interface.
+// The module's one object: Qt's player behind the IntroMedia interface, its frames drawn by a plain widget.
 #include <QMediaFormat>
 #include <QMediaPlayer>
 #include <QObject>
+#include <QPainter>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
+#include <QWidget>
 
+#include "shell/media/FrameImage.h"
 #include "shell/media/IntroMedia.h"
 
 namespace hv {
 namespace {
 
-// The player and its view; the player stops when the loop goes, so a view that is gone never plays on.
+// The player and the picture of its latest frame, turned into an image on the CPU and painted like any
+// other widget. A video widget would draw through OpenGL, and the driver it loads (with its compiler) is
+// many times the size of the rest of the program and stays for the program's life. The loop stays hidden
+// until its first frame that can be drawn; a video in a format it cannot draw leaves the column white. The
+// player stops when the loop goes, so a view that is gone never plays on.
 class VideoLoop : public QWidget {
  public:
   VideoLoop(const QString& path, QWidget* parent)
-      : QWidget(parent), view_(new QVideoWidget(this)), player_(new QMediaPlayer(this)) {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(view_);
-    view_->hide();
-    player_->setVideoOutput(view_);
+      : QWidget(parent), sink_(new QVideoSink(this)), player_(new QMediaPlayer(this)) {
+    hide();
+    player_->setVideoOutput(sink_);
     player_->setLoops(QMediaPlayer::Infinite);
-    QVideoWidget* view = view_;
-    connect(view_->videoSink(), &QVideoSink::videoFrameChanged, view_, [view](const QVideoFrame& frame) {
-      if (frame.isValid() && view->isHidden()) view->show();
-    });
+    connect(sink_, &QVideoSink::videoFrameChanged, this, &VideoLoop::showFrame);
     player_->setSource(QUrl::fromLocalFile(path));
     player_->play();
   }
   ~VideoLoop() override { player_->stop(); }
 
-  QVideoWidget* view() const { return view_; }
+  QVideoSink* sink() const { return sink_; }
   QMediaPlayer* player() const { return player_; }
 
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QRect target(QPoint(), frame_.size().scaled(size(), Qt::KeepAspectRatio));
+    target.moveCenter(rect().center());
+    painter.drawImage(target, frame_);
+  }
+
  private:
-  QVideoWidget* view_;
+  void showFrame(const QVideoFrame& frame) {
+    QImage image = frameImage(frame);
+    if (image.isNull()) return;
+    frame_ = std::move(image);
+    if (isHidden()) show();
+    update();
+  }
+
+  QVideoSink* sink_;
   QMediaPlayer* player_;
+  QImage frame_;
 };
 
 }  // namespace
@@ -56,7 +73,7 @@ class MediaModule : public QObject, public IntroMedia {
 
   Playback play(const QString& path, QWidget* parent) override {
     auto* loop = new VideoLoop(path, parent);
-    return {loop, loop->player(), loop->view()};
+    return {loop, loop->player(), loop->sink()};
   }
 };
 

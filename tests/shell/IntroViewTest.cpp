@@ -6,13 +6,12 @@
 #include <QToolButton>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
+#include "platform/OnDemandModule.h"
 #include "shell/FocusRing.h"
 #include "shell/IntroVideo.h"
 #include "shell/IntroView.h"
 #include "shell/IntroWindow.h"
-#include "platform/OnDemandModule.h"
 #include "shell/OnboardingPages.h"
 #include "shell/StepperView.h"
 #include "shell/media/IntroMedia.h"
@@ -392,7 +391,7 @@ TEST_F(IntroViewTest, TheVideoStaysHiddenUntilItsFirstFrameAndLoops) {
   EXPECT_EQ(video.player()->loops(), QMediaPlayer::Infinite);
   EXPECT_TRUE(video.videoView()->isHidden());
   QVideoFrame frame(QVideoFrameFormat(QSize(26, 46), QVideoFrameFormat::Format_BGRA8888));
-  video.videoView()->videoSink()->setVideoFrame(frame);
+  video.videoSink()->setVideoFrame(frame);
   EXPECT_FALSE(video.videoView()->isHidden());
 }
 
