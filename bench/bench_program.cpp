@@ -682,7 +682,7 @@ void BM_MemoryAfterOnboarding(benchmark::State& state) {
     state.counters["gl_driver_libraries"] = librariesMapped(
         first, {"libGLX_mesa", "libEGL_mesa", "libgallium", "libLLVM", "_dri.so", "libglapi", "libvulkan"});
     state.counters["media_libraries"] =
-        librariesMapped(first, {"libQt6Multimedia", "mediaplugin", "libgst", "libav", "libsw", "/media.so"});
+        librariesMapped(first, {"libQt6Multimedia", "mediaplugin", "libgst", "libav", "libsw"});
 
     // A later start, measured at the same age.
     if (!desktop->restartProgram()) return state.SkipWithError("halverdine did not start again");
