@@ -25,6 +25,11 @@
 //                           an icon of its own, started and quit one after another while the switcher is
 //                           hidden (after 10 others, so that what the first look-ups set up once is in
 //                           the figure before); the program looks up each one's icon while it runs
+//   BM_MemoryAfterOnboarding
+//                           VmRSS and RssAnon 10 s after the first start's onboarding closed (its video
+//                           shown for 2 s), beside a later start without it at the same age (counters
+//                           *_above_later: the difference), and the libraries still mapped: an OpenGL
+//                           driver's (gl_driver_libraries) and the video's (media_libraries)
 //   BM_ServerAtRest         what the X server holds more than before the program started, at rest after
 //                           10 showings and one program quitting while the switcher is hidden, beside 20
 //                           windows of 1600x1000: without a compositor (/0) and under picom (/1, the
@@ -46,6 +51,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,6 +70,8 @@ constexpr std::uint32_t kSuper = 0xffeb;  // Super_L
 constexpr std::uint32_t kAlt = 0xffe9;    // Alt_L
 constexpr std::uint32_t kTab = 0xff09;
 constexpr const char* kPanelTitle = "Halverdine switcher";
+constexpr const char* kOnboardingTitle = "Welcome to Halverdine";
+constexpr int kVideoColumnWidth = 260;  // the onboarding's left column, where its video plays
 constexpr const char* kSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
 <dict>
@@ -111,6 +119,20 @@ long cpuTicks(pid_t pid) {
     }
   }
   return utime + stime;
+}
+
+// How many distinct files mapped into the process have a path that contains one of `parts`.
+int librariesMapped(pid_t pid, std::initializer_list<const char*> parts) {
+  std::istringstream maps(readFile("/proc/" + std::to_string(pid) + "/maps"));
+  std::set<std::string> found;
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t path = line.find('/');
+    if (path == std::string::npos) continue;
+    for (const char* part : parts) {
+      if (line.find(part, path) != std::string::npos) found.insert(line.substr(path));
+    }
+  }
+  return int(found.size());
 }
 
 bool handlesSigterm(pid_t pid) {
@@ -406,6 +428,58 @@ class Desktop {
     return e2e::waitUntil([&] { return session_->windowsNamed(title).empty(); }, 10s);
   }
 
+  // The program afresh as at its very first start (no settings: the onboarding opens by itself).
+  bool restartFirstTime() {
+    stopProgram();
+    std::filesystem::remove(session_->folder() + "/config/halverdine/halverdine.plist");
+    return startProgram();
+  }
+
+  // The first start's onboarding, once its video shows a frame (its column is no longer plain white).
+  std::optional<xcb_window_t> onboardingWithVideo() {
+    std::optional<xcb_window_t> found;
+    e2e::waitUntil(
+        [&] {
+          const auto windows = session_->windowsNamed(kOnboardingTitle);
+          if (windows.empty() || !x_->shown(xcb_window_t(windows.front()))) return false;
+          xcb_connection_t* c = x_->connection();
+          auto* at = xcb_translate_coordinates_reply(
+              c, xcb_translate_coordinates(c, xcb_window_t(windows.front()), x_->root(), 0, 0), nullptr);
+          if (!at) return false;
+          const e2e::XClient::Rect column{at->dst_x, at->dst_y, kVideoColumnWidth, 400};
+          std::free(at);
+          const std::vector<std::uint32_t> pixels = x_->screenPixels(column);
+          if (std::count(pixels.begin(), pixels.end(), 0xFFFFFFu) > std::ptrdiff_t(pixels.size()) * 9 / 10)
+            return false;
+          found = xcb_window_t(windows.front());
+          return true;
+        },
+        20s);
+    return found;
+  }
+
+  // Asks `window` to close as the window manager's close button does (WM_DELETE_WINDOW), and waits until it
+  // has gone from the screen.
+  bool closeWindow(xcb_window_t window) {
+    xcb_connection_t* c = x_->connection();
+    const auto atom = [c](const std::string& name) {
+      auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.data()), nullptr);
+      const xcb_atom_t found = reply ? reply->atom : XCB_NONE;
+      std::free(reply);
+      return found;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    return e2e::waitUntil([&] { return session_->windowsNamed(kOnboardingTitle).empty(); }, 10s);
+  }
+
   // Ends the sample program whose windows have this title ("A", "B" or "load").
   void quitProgram(const std::string& title) { session_->stop(programs_.at(title)); }
 
@@ -666,6 +740,41 @@ void BM_MemoryPreviewsShown(benchmark::State& state) {
   }
 }
 
+void BM_MemoryAfterOnboarding(benchmark::State& state) {
+  if (!ready(state, 0)) return;
+  constexpr auto kShown = 2s, kAfter = 10s;
+  const auto fields = [](pid_t program) {
+    return std::pair{double(statusKilobytes(program, "VmRSS:")) / 1024,
+                     double(statusKilobytes(program, "RssAnon:")) / 1024};
+  };
+  for (auto _ : state) {
+    const auto started = Clock::now();
+    if (!desktop->restartFirstTime()) return state.SkipWithError("halverdine did not start");
+    const auto onboarding = desktop->onboardingWithVideo();
+    if (!onboarding) return state.SkipWithError("no onboarding, or its video never showed a frame");
+    std::this_thread::sleep_for(kShown);
+    if (!desktop->closeWindow(*onboarding)) return state.SkipWithError("the onboarding did not close");
+    std::this_thread::sleep_for(kAfter);
+    const pid_t first = desktop->program();
+    const auto [rss, anon] = fields(first);
+    const auto age = Clock::now() - started;
+    state.counters["gl_driver_libraries"] = librariesMapped(
+        first, {"libGLX_mesa", "libEGL_mesa", "libgallium", "libLLVM", "_dri.so", "libglapi", "libvulkan"});
+    state.counters["media_libraries"] =
+        librariesMapped(first, {"libQt6Multimedia", "mediaplugin", "libgst", "libav", "libsw"});
+
+    // A later start, measured at the same age.
+    if (!desktop->restartProgram()) return state.SkipWithError("halverdine did not start again");
+    std::this_thread::sleep_for(age);
+    const auto [laterRss, laterAnon] = fields(desktop->program());
+    state.counters["VmRSS_MiB"] = rss;
+    state.counters["RssAnon_MiB"] = anon;
+    state.counters["VmRSS_MiB_above_later"] = rss - laterRss;
+    state.counters["RssAnon_MiB_above_later"] = anon - laterAnon;
+    state.SetIterationTime(1);
+  }
+}
+
 BENCHMARK(BM_ExecToHotkey)->Arg(0)->Arg(50)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressToPanelShown)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressToContentOnEveryScreen)
@@ -683,6 +792,7 @@ BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryPreviewsShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramsComeAndGo)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MemoryAfterOnboarding)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerAtRest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -22,6 +22,10 @@ QString moduleFolder(const QString& fileName) {
 OnDemandModule::OnDemandModule(const QString& fileName, QString without)
     : OnDemandModule(fileName, std::move(without), moduleFolder(fileName)) {}
 
+QString OnDemandModule::pathOf(const QString& fileName) {
+  return moduleFolder(fileName) + QLatin1Char('/') + fileName;
+}
+
 OnDemandModule::OnDemandModule(const QString& fileName, QString without, const QString& folder)
     : path_(folder + QLatin1Char('/') + fileName), loader_(path_), without_(std::move(without)) {}
 

@@ -18,6 +18,10 @@ class OnDemandModule {
   // `fileName` in `folder` alone.
   OnDemandModule(const QString& fileName, QString without, const QString& folder);
 
+  // Where the program keeps `fileName` among its modules (a module, or a helper program beside them): in
+  // its module folder, else in the build tree's.
+  static QString pathOf(const QString& fileName);
+
   // The module's object as a T, loaded at the first call (from any thread); null when the module is missing
   // or cannot be loaded, which is said once on standard error.
   template <class T>

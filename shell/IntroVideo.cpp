@@ -2,29 +2,43 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QProcess>
+
+#include <cstdio>
+#include <utility>
 
 #include "platform/OnDemandModule.h"
-#include "shell/media/IntroMedia.h"
 
 namespace hv {
 
 IntroVideo::IntroVideo(const QString& path, QWidget* parent)
-    : IntroVideo(path, path.isEmpty() || !QFileInfo(path).isFile() ? nullptr : media(), parent) {}
+    : IntroVideo(path, OnDemandModule::pathOf(QString::fromLatin1(kPlayerName)), parent) {}
 
-IntroVideo::IntroVideo(const QString& path, IntroMedia* media, QWidget* parent) : QWidget(parent) {
+IntroVideo::IntroVideo(const QString& path, const QString& player, QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
-  if (!media || path.isEmpty() || !QFileInfo(path).isFile() || !media->canPlay()) return;
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  if (!QFileInfo(player).isExecutable()) {
+    static bool said = false;
+    if (!std::exchange(said, true))
+      std::fprintf(stderr, "halverdine: cannot start %s; the onboarding shows no video\n",
+                   qPrintable(player));
+    return;
+  }
+  player_ = new QProcess(this);
+  // What the player says (no decoder, a file it cannot play) goes to our standard error.
+  player_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  connect(player_, &QProcess::readyReadStandardOutput, this, &IntroVideo::readFrames);
+  player_->start(player, {path});
+}
 
-  auto* stack = new QVBoxLayout(this);
-  stack->setContentsMargins(0, 0, 0, 0);
-  const IntroMedia::Playback playback = media->play(path, this);
-  stack->addWidget(playback.loop);
-  player_ = playback.player;
-  view_ = playback.view;
+IntroVideo::~IntroVideo() {
+  if (!player_) return;
+  player_->kill();
+  player_->waitForFinished();
 }
 
 QString IntroVideo::resourcePath() {
@@ -36,14 +50,25 @@ QString IntroVideo::resourcePath() {
   return {};
 }
 
-IntroMedia* IntroVideo::media() {
-  static OnDemandModule module(QStringLiteral("media.so"), QStringLiteral("the onboarding shows no video"));
-  return module.instance<IntroMedia>();
+void IntroVideo::paintEvent(QPaintEvent*) {
+  if (frame_.isNull()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  QRect target(QPoint(), frame_.size().scaled(size(), Qt::KeepAspectRatio));
+  target.moveCenter(rect().center());
+  painter.drawImage(target, frame_);
 }
 
-bool IntroVideo::canPlay() {
-  IntroMedia* backend = media();
-  return backend && backend->canPlay();
+void IntroVideo::readFrames() {
+  QImage newest = stream_.add(player_->readAllStandardOutput());
+  if (stream_.broken()) {
+    std::fputs("halverdine: the onboarding's video player wrote what is no video; it shows none\n", stderr);
+    player_->kill();
+    return;
+  }
+  if (newest.isNull()) return;
+  frame_ = std::move(newest);
+  update();
 }
 
 }  // namespace hv

@@ -111,6 +111,21 @@ class ShellTest : public XTest {
   static bool hasLoaded(pid_t pid, const std::string& file) {
     return readFile("/proc/" + std::to_string(pid) + "/maps").find(file) != std::string::npos;
   }
+  // Whether a child process of `pid` runs the program at `path`.
+  static bool runsChild(pid_t pid, const std::string& path) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      const std::string stat = readFile(entry.path().string() + "/stat");
+      const std::size_t end = stat.rfind(')');
+      if (end == std::string::npos) continue;
+      std::istringstream fields(stat.substr(end + 2));  // state, then the parent's id
+      std::string state;
+      pid_t parent = 0;
+      if (!(fields >> state >> parent) || parent != pid) continue;
+      if (std::filesystem::read_symlink(entry.path() / "exe", error) == path) return true;
+    }
+    return false;
+  }
   void pastFirstStart() {
     PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
   }
@@ -166,7 +181,9 @@ TEST_F(ShellTest, TheTrayItemShowsAndItsMenuTurnsWindowSwitchingOn) {
 TEST_F(ShellTest, OnlyTheFirstLaunchShowsTheOnboardingAndABuildTreeCopyWritesNoAutostartEntry) {
   const pid_t first = start();
   EXPECT_EQ(onboarding(15s).size(), 1u) << readFile(x->logOf(first));
-  EXPECT_TRUE(hasLoaded(first, HV_BUILD_DIR "/lib/halverdine/media.so")) << "its video's player";
+  EXPECT_TRUE(waitUntil([&] { return runsChild(first, HV_BUILD_DIR "/lib/halverdine/video-player"); }))
+      << "its video's player";
+  EXPECT_FALSE(hasLoaded(first, "libQt6Multimedia")) << "the media libraries load in the player alone";
   EXPECT_TRUE(
       waitUntil([&] { return stored(ApplicationStateModel::kIsFirstApplicationLaunchKey) == false; }));
   EXPECT_FALSE(std::filesystem::exists(autostartFile));
@@ -191,7 +208,7 @@ TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
   for (const char* file :
        {"/bin/halverdine", "/share/applications/halverdine.desktop",
         "/share/icons/hicolor/scalable/apps/halverdine.svg", "/share/halverdine/onboarding-3.mp4",
-        "/lib/halverdine/media.so", "/lib/halverdine/network.so", "/lib/halverdine/gio.so"})
+        "/lib/halverdine/video-player", "/lib/halverdine/network.so", "/lib/halverdine/gio.so"})
     EXPECT_TRUE(std::filesystem::exists(prefix + file)) << file;
 
   const pid_t pid = start(prefix + "/bin/halverdine");
@@ -203,7 +220,8 @@ TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
   EXPECT_TRUE(
       waitUntil([&] { return readFile(x->logOf(pid)).find("\"Open at login\"") != std::string::npos; }));
   ASSERT_EQ(onboarding(15s).size(), 1u);
-  EXPECT_TRUE(hasLoaded(pid, prefix + "/lib/halverdine/media.so")) << "the installed module";
+  EXPECT_TRUE(waitUntil([&] { return runsChild(pid, prefix + "/lib/halverdine/video-player"); }))
+      << "the installed player";
 }
 
 }  // namespace

@@ -1,21 +1,19 @@
 #include <gmock/gmock.h>
+#include <signal.h>
 
-#include <QMediaPlayer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QVideoWidget>
+
+#include <memory>
 
 #include "shell/FocusRing.h"
 #include "shell/IntroVideo.h"
 #include "shell/IntroView.h"
 #include "shell/IntroWindow.h"
-#include "platform/OnDemandModule.h"
 #include "shell/OnboardingPages.h"
 #include "shell/StepperView.h"
-#include "shell/media/IntroMedia.h"
 #include "tests/shell/ShellFixture.h"
 #include "uikit/OrquellButton.h"
 #include "uikit/Text.h"
@@ -380,33 +378,43 @@ TEST_F(IntroViewTest, TheFirstStepShowsTheVideoAndEachReturnStartsANewOne) {
   EXPECT_NE(dynamic_cast<IntroVideo*>(view.picture()), nullptr);
 }
 
-TEST_F(IntroViewTest, TheVideoStaysHiddenUntilItsFirstFrameAndLoops) {
+TEST_F(IntroViewTest, TheVideoPlaysInAPlayerOfItsOwnThatEndsWithTheColumn) {
   IntroVideo none(QString{});
   EXPECT_EQ(none.player(), nullptr) << "no file: a white column";
   IntroVideo missing(QStringLiteral("/nonexistent/onboarding-3.mp4"));
   EXPECT_EQ(missing.player(), nullptr);
 
-  ASSERT_TRUE(IntroVideo::canPlay()) << "scripts/deps installs the H.264 decoder";
-  IntroVideo video(QStringLiteral(HV_VIDEO));
-  ASSERT_NE(video.player(), nullptr);
-  EXPECT_EQ(video.player()->loops(), QMediaPlayer::Infinite);
-  EXPECT_TRUE(video.videoView()->isHidden());
-  QVideoFrame frame(QVideoFrameFormat(QSize(26, 46), QVideoFrameFormat::Format_BGRA8888));
-  video.videoView()->videoSink()->setVideoFrame(frame);
-  EXPECT_FALSE(video.videoView()->isHidden());
+  auto video = std::make_unique<IntroVideo>(QStringLiteral(HV_VIDEO));
+  ASSERT_NE(video->player(), nullptr);
+  video->resize(IntroView::kPictureWidth, IntroView::kSize.height());
+  EXPECT_TRUE(video->frame().isNull());
+  EXPECT_EQ(video->grab().toImage().pixelColor(130, 234), QColor(Qt::white))
+      << "nothing before the first frame";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !video->frame().isNull(); }, 20000))
+      << "scripts/deps installs the H.264 decoder";
+  EXPECT_EQ(video->frame().size(), QSize(260, 468));
+  const QImage frame = video->frame().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(video->grab().toImage().convertToFormat(QImage::Format_RGB32), frame) << "drawn as it came";
+  int dark = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) dark += frame.pixelColor(x, y).lightness() < 160;
+  EXPECT_GT(dark, 1000) << "the panel's colours, not a white column";
+
+  const qint64 process = video->player()->processId();
+  ASSERT_GT(process, 0);
+  video.reset();
+  EXPECT_NE(::kill(pid_t(process), 0), 0) << "the player went with its column";
 }
 
-TEST_F(IntroViewTest, WithoutItsMediaModuleTheVideoColumnStaysWhiteAndSaysWhyOnce) {
-  OnDemandModule missing(QStringLiteral("media.so"), QStringLiteral("the onboarding shows no video"),
-                         QStringLiteral("/nonexistent"));
+TEST_F(IntroViewTest, WithoutItsPlayerTheVideoColumnStaysWhiteAndSaysWhyOnce) {
   testing::internal::CaptureStderr();
-  IntroVideo first(QStringLiteral(HV_VIDEO), missing.instance<IntroMedia>());
-  IntroVideo second(QStringLiteral(HV_VIDEO), missing.instance<IntroMedia>());
+  IntroVideo first(QStringLiteral(HV_VIDEO), QStringLiteral("/nonexistent/video-player"));
+  IntroVideo second(QStringLiteral(HV_VIDEO), QStringLiteral("/nonexistent/video-player"));
   const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
   EXPECT_EQ(first.player(), nullptr);
   EXPECT_EQ(second.player(), nullptr);
   EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
-  EXPECT_TRUE(said.contains(QLatin1String("/nonexistent/media.so")) &&
+  EXPECT_TRUE(said.contains(QLatin1String("/nonexistent/video-player")) &&
               said.contains(QLatin1String("the onboarding shows no video")))
       << said.toStdString();
 }
