@@ -37,6 +37,8 @@ constexpr Rect kRightAbove{800, 0, 800, 720};
 constexpr std::uint32_t kTileColors[] = {0xFF8800, 0x2080FF, 0x20A050, 0xA040C0,
                                          0xD03030, 0x20B0B0, 0x808000};
 const std::vector<std::uint32_t> kFourTiles(kTileColors, kTileColors + 4);
+// The add tile's plus and the bottom bar's icons on the light card, where their strokes are whole.
+constexpr std::uint32_t kCardSymbol = 0x282828;
 // The disc of a bookmark toolbar's buttons.
 constexpr std::uint32_t kToolbarButton = 0xF4F4F4;
 // A card icon at its smallest is about 40 x 40 pixels; a preview at least 60 x 40.
@@ -395,13 +397,14 @@ TEST_F(PanelTest, TheAddTileOpensTheEditorAndACardsEditButtonRenamesOrDeletesIts
           "1"});
   };
 
-  // Without bookmarks the panel shows the large add tile (drawn white) in the middle of its card.
+  // Without bookmarks the panel shows the large add tile (drawn dark on the light card) in the middle of
+  // its card.
   showSwitcher();
   std::optional<Rect> card;
   ASSERT_TRUE(waitUntil([&] { return (card = drawnPart(0)).has_value(); }));
   std::vector<Rect> plus;
   ASSERT_TRUE(waitUntil([&] {
-    plus = runsOfColor({card->x, card->y + card->height / 3, card->width, card->height / 2}, 0xFFFFFF);
+    plus = runsOfColor({card->x, card->y + card->height / 3, card->width, card->height / 2}, kCardSymbol);
     return !plus.empty();
   }));
   ASSERT_TRUE(clickUntil(centre(plus.front()), [&] { return editor() != 0; })) << errors(pid);
