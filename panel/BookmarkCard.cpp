@@ -245,7 +245,9 @@ void BookmarkCard::paintTile(QPainter& painter, const QRectF& area) const {
         kit::fillPathLayer(painter, kit::continuousRoundedRect(square, 17), kit::toQColor(*b.color));
       if (!symbol.isEmpty()) {
         painter.setFont(symbolFont(true));
-        painter.setPen(Qt::white);
+        // Without a colour of its own the symbol lies on the card.
+        painter.setPen(kit::toQColor(b.color ? panelcolors::symbolOn(*b.color)
+                                             : panelcolors::cardText(kit::environmentColorScheme(this))));
         painter.drawText(square.adjusted(0, 0, 0, -1), Qt::AlignCenter | Qt::TextSingleLine, symbol);
       }
       break;

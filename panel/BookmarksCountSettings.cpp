@@ -140,12 +140,6 @@ void BookmarksCountSettings::showEvent(QShowEvent* event) {
   slider_->setValue(viewModel_.range());
 }
 
-void BookmarksCountSettings::setOnOpaqueWindow(bool opaque) {
-  if (opaqueWindow_ == opaque) return;
-  opaqueWindow_ = opaque;
-  update();
-}
-
 QPainterPath BookmarksCountSettings::titlePlate() const {
   const QFontMetricsF metrics(kit::kitFont(kit::TextStyle::contentS()));
   const qreal width =
@@ -162,17 +156,13 @@ QPainterPath BookmarksCountSettings::materialShape() const {
 }
 
 QPainterPath BookmarksCountSettings::drawnShape() const {
-  QPainterPath shape = materialShape();
-  if (opaqueWindow_) shape = shape.united(titlePlate());
-  return shape;
+  return materialShape().united(titlePlate());
 }
 
 void BookmarksCountSettings::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (opaqueWindow_) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(titlePlate(), kit::toQColor(kit::hexColor("#444444")));
-  }
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(titlePlate(), kit::toQColor(kit::hexColor("#444444")));
   painter.setFont(kit::kitFont(kit::TextStyle::contentS()));
   painter.setPen(kit::toQColor(kit::withOpacity(kit::Color::Gray::grayF6(), 0.8)));
   painter.drawText(QRectF(0, 0, width(), kTitleHeight), Qt::AlignCenter, localized(kTitle));

@@ -69,10 +69,9 @@ class BookmarksCountSettings : public QWidget {
   QAbstractButton* cancelButton() const { return cancel_; }
   QAbstractButton* saveButton() const { return save_; }
   QSize sizeHint() const override;
-  // Where nothing can be seen through the window (no compositor, no dimmed screen behind the editor),
-  // the title is drawn on a plate of the dimming colour instead of on the window's undrawn black.
-  void setOnOpaqueWindow(bool opaque);
-  // What the editor draws, in its own coordinates: the row, and the title's plate on an opaque window.
+  // What the editor draws, in its own coordinates: the title's plate and the row. The title lies on a
+  // plate of the dimming colour: on the window's undrawn black without a compositor, and over the dimmed
+  // desktop with one, where a light window behind would leave the light title unread.
   QPainterPath drawnShape() const;
   // The row's rounded outline, where its material lies.
   QPainterPath materialShape() const;
@@ -89,7 +88,6 @@ class BookmarksCountSettings : public QWidget {
   QSlider* slider_;
   QAbstractButton* cancel_;
   QAbstractButton* save_;
-  bool opaqueWindow_ = false;
 };
 
 // A flat button of the column editor: its text on a hover fill while the pointer is over it and a

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "panel/StripLooks.h"
+#include "uikit/Environment.h"
 #include "uikit/Images.h"
 
 namespace hv {
@@ -34,10 +36,26 @@ void IconButton::setOpacity(double opacity) {
   update();
 }
 
+void IconButton::setTinted(bool tinted) {
+  if (tinted_ == tinted) return;
+  tinted_ = tinted;
+  update();
+}
+
+bool IconButton::event(QEvent* event) {
+  if (tinted_ && event->type() == kit::environmentChangeEvent()) update();
+  return QAbstractButton::event(event);
+}
+
 void IconButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setOpacity(opacity_);
-  painter.drawPixmap(rect(), kit::image(currentIcon(), QSizeF(size()), devicePixelRatioF()));
+  const QSizeF side(size());
+  painter.drawPixmap(rect(), tinted_
+                                 ? strip::templateImage(currentIcon(), side,
+                                                        strip::foreground(kit::environmentColorScheme(this)),
+                                                        devicePixelRatioF())
+                                 : kit::image(currentIcon(), side, devicePixelRatioF()));
 }
 
 void IconButton::enterEvent(QEnterEvent* event) {

@@ -23,6 +23,10 @@ class IconButton : public QAbstractButton {
   // The image shown now.
   QString currentIcon() const;
 
+  // Whether the image is drawn in the one colour of the panel's texts for the scheme it lies in (dark
+  // on the light card, white on the dark one) rather than in its own colours (the default).
+  void setTinted(bool tinted);
+
   // The whole button is drawn at this opacity (1 by default).
   void setOpacity(double opacity);
   double opacity() const { return opacity_; }
@@ -32,6 +36,7 @@ class IconButton : public QAbstractButton {
   QSize sizeHint() const override { return size_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
@@ -41,6 +46,7 @@ class IconButton : public QAbstractButton {
   QString iconDefault_;
   std::optional<QString> iconHover_;
   bool isHover_ = false;
+  bool tinted_ = false;
   double opacity_ = 1;
 };
 

@@ -8,10 +8,10 @@
 
 #include "model/BookmarkCore.h"
 #include "panel/IconButton.h"
+#include "panel/PanelColors.h"
 #include "switcher/SwitcherCore.h"
 #include "uikit/Environment.h"
 #include "uikit/HexColor.h"
-#include "uikit/Palette.h"
 #include "uikit/TextStyle.h"
 
 namespace hv {
@@ -35,6 +35,7 @@ LargeAddBookmarkView::LargeAddBookmarkView(QWidget* parent)
             BookmarkCore::openAddBookmark();
           },
           this)) {
+  button_->setTinted(true);
   resize(sizeHint());
   button_->move((width() - kButton) / 2, 0);
 }
@@ -49,16 +50,8 @@ QSize LargeAddBookmarkView::sizeHint() const {
                static_cast<int>(std::ceil(kButton + kButtonPadding + metrics.height())));
 }
 
-void LargeAddBookmarkView::setOnOpaqueCard(bool opaque) {
-  if (onOpaqueCard_ == opaque) return;
-  onOpaqueCard_ = opaque;
-  update();
-}
-
 QColor LargeAddBookmarkView::textColor() const {
-  if (onOpaqueCard_ && kit::environmentColorScheme(this) == kit::ColorScheme::Light)
-    return kit::toQColor(kit::withOpacity(kit::Color::Gray::gray28(), 0.7));
-  return kit::toQColor(kit::withOpacity(kit::Color::Gray::grayF6(), 0.8));
+  return kit::toQColor(panelcolors::cardText(kit::environmentColorScheme(this)));
 }
 
 void LargeAddBookmarkView::paintEvent(QPaintEvent*) {

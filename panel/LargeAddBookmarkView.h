@@ -13,9 +13,7 @@ class LargeAddBookmarkView : public QWidget {
   explicit LargeAddBookmarkView(QWidget* parent = nullptr);
 
   IconButton* addButton() const { return button_; }
-  // On a light card that nothing shows through (no compositor), a light text would not be read: it
-  // then takes the bookmark titles' dark grey.
-  void setOnOpaqueCard(bool opaque);
+  // The card's text colour of the scheme: the light card is light under a compositor too.
   QColor textColor() const;
   QSize sizeHint() const override;
 
@@ -25,7 +23,6 @@ class LargeAddBookmarkView : public QWidget {
  private:
   static QString text();
   IconButton* button_;
-  bool onOpaqueCard_ = false;
 };
 
 }  // namespace hv

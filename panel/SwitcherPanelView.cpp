@@ -118,6 +118,8 @@ SwitcherPanelView::SwitcherPanelView(QWidget* parent)
           QSize(kBarIcon, kBarIcon), QStringLiteral("panel/add-small@swithcer"), {},
           [] { PanelShortcuts::addBookmark(); }, this)),
       updateLater_(*this, [this] { updateContent(); }) {
+  settings_->setTinted(true);
+  add_->setTinted(true);
   settings_->onHover = [this](bool inside) { viewModel_.hoverSettings = inside; };
   add_->onHover = [this](bool inside) { viewModel_.hoverSmallAdd = inside; };
   willChange_ = viewModel_.objectWillChange.connect([this] { updateLater_.request(); });
@@ -131,11 +133,6 @@ QPainterPath SwitcherPanelView::cardShape() const {
 QRect SwitcherPanelView::coveredArea() const {
   const int corner = cornerSide(kit::continuousCornerReach(QRectF(rect()), kCornerRadius));
   return rect().adjusted(corner, corner, -corner, -corner);
-}
-
-void SwitcherPanelView::setOpaque(bool opaque) {
-  opaque_ = opaque;
-  if (tile_) tile_->setOnOpaqueCard(opaque);
 }
 
 int SwitcherPanelView::reachAbove() const {
@@ -205,7 +202,6 @@ void SwitcherPanelView::updateContent() {
   }
   if (empty && !tile_) {
     tile_ = new LargeAddBookmarkView(this);
-    tile_->setOnOpaqueCard(opaque_);
     tile_->show();
   }
   if (!empty && !grid_) {

@@ -66,8 +66,6 @@ class SwitcherPanelView : public QWidget {
   // The middle of the card, clear of its rounded corners, where its material replaces whatever lies
   // beneath (the view's coordinates).
   QRect coveredArea() const;
-  // Whether the card is drawn opaque (no compositor shows the desktop through it).
-  void setOpaque(bool opaque);
 
   QSize sizeHint() const override;
 
@@ -85,7 +83,6 @@ class SwitcherPanelView : public QWidget {
   void layoutChildren();
 
   ViewModel viewModel_;
-  bool opaque_ = false;
   // The card's material and fill.
   EffectView* effect_;
   ActiveApps* apps_;

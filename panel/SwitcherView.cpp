@@ -57,8 +57,6 @@ SwitcherView::SwitcherView(QWidget* parent)
 void SwitcherView::setCompositing(bool compositing) {
   if (compositing_ == compositing) return;
   compositing_ = compositing;
-  panel_->setOpaque(!compositing);
-  if (editor_) editor_->setOnOpaqueWindow(!compositing);
   updateState();
 }
 
@@ -168,7 +166,6 @@ void SwitcherView::updateState() {
   dim_->setVisible(editing && compositing_);
   if (editing && !editor_) {
     editor_ = new BookmarksCountSettings(this, panel_->maxBookmarkRows());
-    editor_->setOnOpaqueWindow(!compositing_);
     editor_->show();
   }
   if (!editing && editor_) {

@@ -12,4 +12,12 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+// How light the colour looks, from 0 (black) to 1 (white): the linear light of its red, green and blue,
+// weighted as the eye weighs them. Its opacity is left out.
+double relativeLuminance(const Color& color);
+
+// How well a text of one colour reads on the other: (lighter + 0.05) / (darker + 0.05) of their relative
+// luminances, from 1 (the same) to 21 (black on white).
+double contrastRatio(const Color& a, const Color& b);
+
 }  // namespace hv

@@ -18,6 +18,7 @@
 
 #include "model/BookmarkCoding.h"
 #include "model/SwitcherModel.h"
+#include "platform/Color.h"
 #include "platform/PropertyList.h"
 #include "tests/e2e/ProgramFixture.h"
 #include "tests/e2e/TestWindowIcon.h"
@@ -42,6 +43,8 @@ constexpr Rect kRightAbove{800, 0, 800, 720};
 constexpr std::uint32_t kTileColors[] = {0xFF8800, 0x2080FF, 0x20A050, 0xA040C0,
                                          0xD03030, 0x20B0B0, 0x808000};
 const std::vector<std::uint32_t> kFourTiles(kTileColors, kTileColors + 4);
+// The add tile's plus and the bottom bar's icons on the light card, where their strokes are whole.
+constexpr std::uint32_t kCardSymbol = 0x282828;
 // The disc of a bookmark toolbar's buttons.
 constexpr std::uint32_t kToolbarButton = 0xF4F4F4;
 // A card icon at its smallest is about 40 x 40 pixels; a preview at least 60 x 40.
@@ -260,7 +263,79 @@ class PanelTest : public ProgramTest {
     });
     return pixels.empty() ? 0 : sum / double(pixels.size());
   }
+
+  // Whether the shown panels' windows are whole, as under a compositor, rather than cut to the panel.
+  bool composited() {
+    const auto shown = shownPanels();
+    return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](xcb_window_t panel) {
+      return x->run({"xwininfo", "-shape", "-id", std::to_string(panel)}).find("No window shape") !=
+             std::string::npos;
+    });
+  }
+
+  xcb_atom_t intern(const std::string& name) {
+    xcb_connection_t* c = client->connection();
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+  }
+
+  // The desktop in one colour, `rgb`: the root's background, and its pixmap that a compositor paints. What
+  // it returns gives the server's own desktop back when it goes (the X server serves the next tests).
+  std::shared_ptr<void> paintDesktop(std::uint32_t rgb) {
+    xcb_connection_t* c = client->connection();
+    const xcb_window_t root = client->root();
+    const xcb_atom_t rootPixmapAtom = intern("_XROOTPMAP_ID");
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    const xcb_gcontext_t pen = xcb_generate_id(c);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_create_pixmap(c, screen->root_depth, pixmap, root, screen->width_in_pixels, screen->height_in_pixels);
+    xcb_create_gc(c, pen, pixmap, XCB_GC_FOREGROUND, &rgb);
+    const xcb_rectangle_t whole{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    xcb_poly_fill_rectangle(c, pixmap, pen, 1, &whole);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, rootPixmapAtom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_clear_area(c, 1, root, 0, 0, 0, 0);
+    xcb_flush(c);
+    return std::shared_ptr<void>(nullptr, [c, root, rootPixmapAtom, pixmap, pen](void*) {
+      const uint32_t serversOwn = XCB_BACK_PIXMAP_NONE;
+      xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, &serversOwn);
+      xcb_clear_area(c, 1, root, 0, 0, 0, 0);
+      xcb_delete_property(c, root, rootPixmapAtom);
+      xcb_free_gc(c, pen);
+      xcb_free_pixmap(c, pixmap);
+      xcb_flush(c);
+    });
+  }
 };
+
+// How well a text in `area` reads on what lies behind it: the contrast of its most distinct pixel with the
+// area's most common colour (what the text is drawn on), and how many pixels stand out from that at all.
+struct Legibility {
+  double contrast = 1;
+  int marks = 0;
+};
+Color rgbColor(std::uint32_t rgb) {
+  return Color{((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
+}
+Legibility legibility(const std::vector<std::uint32_t>& pixels) {
+  std::map<std::uint32_t, int> counts;
+  for (const std::uint32_t p : pixels) ++counts[p];
+  if (counts.empty()) return {};
+  const Color behind =
+      rgbColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                 return a.second < b.second;
+               })->first);
+  Legibility seen;
+  for (const std::uint32_t p : pixels) {
+    const double ratio = contrastRatio(rgbColor(p), behind);
+    seen.contrast = std::max(seen.contrast, ratio);
+    seen.marks += ratio >= 1.3;
+  }
+  return seen;
+}
 
 TEST_F(PanelTest, SuperTabShowsEveryMonitorTheApplicationsAndTheSelectedOnesPreviews) {
   twoMonitors();
@@ -400,13 +475,14 @@ TEST_F(PanelTest, TheAddTileOpensTheEditorAndACardsEditButtonRenamesOrDeletesIts
           "1"});
   };
 
-  // Without bookmarks the panel shows the large add tile (drawn white) in the middle of its card.
+  // Without bookmarks the panel shows the large add tile (drawn dark on the light card) in the middle of
+  // its card.
   showSwitcher();
   std::optional<Rect> card;
   ASSERT_TRUE(waitUntil([&] { return (card = drawnPart(0)).has_value(); }));
   std::vector<Rect> plus;
   ASSERT_TRUE(waitUntil([&] {
-    plus = runsOfColor({card->x, card->y + card->height / 3, card->width, card->height / 2}, 0xFFFFFF);
+    plus = runsOfColor({card->x, card->y + card->height / 3, card->width, card->height / 2}, kCardSymbol);
     return !plus.empty();
   }));
   ASSERT_TRUE(clickUntil(centre(plus.front()), [&] { return editor() != 0; })) << errors(pid);
@@ -497,13 +573,6 @@ TEST_F(PanelTest, UnderACompositorTheCardReadsOverADarkDesktopAndAsksForBlurWher
   // What the window manager says it supports, kept whole to be put back however the test ends (the X
   // server serves the next tests).
   xcb_connection_t* c = client->connection();
-  const auto intern = [&](const std::string& name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.c_str()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-  };
   const xcb_atom_t supportedAtom = intern("_NET_SUPPORTED");
   std::vector<xcb_atom_t> supported;
   if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -518,25 +587,8 @@ TEST_F(PanelTest, UnderACompositorTheCardReadsOverADarkDesktopAndAsksForBlurWher
                         uint32_t(atoms.size()), atoms.data());
     xcb_flush(c);
   };
-  // A black desktop: the compositor paints the root's pixmap, where there is one.
-  const xcb_atom_t rootPixmapAtom = intern("_XROOTPMAP_ID");
-  const xcb_pixmap_t black = xcb_generate_id(c);
-  const xcb_gcontext_t pen = xcb_generate_id(c);
-  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  xcb_create_pixmap(c, screen->root_depth, black, client->root(), 1600, 1000);
-  const uint32_t blackPixel = screen->black_pixel;
-  xcb_create_gc(c, pen, black, XCB_GC_FOREGROUND, &blackPixel);
-  const xcb_rectangle_t whole{0, 0, 1600, 1000};
-  xcb_poly_fill_rectangle(c, black, pen, 1, &whole);
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, client->root(), rootPixmapAtom, XCB_ATOM_PIXMAP, 32, 1,
-                      &black);
-  const std::shared_ptr<void> restore(nullptr, [&](void*) {
-    setSupported(supported);
-    xcb_delete_property(c, client->root(), rootPixmapAtom);
-    xcb_free_gc(c, pen);
-    xcb_free_pixmap(c, black);
-    xcb_flush(c);
-  });
+  const std::shared_ptr<void> restore(nullptr, [&](void*) { setSupported(supported); });
+  const auto desktop = paintDesktop(0x000000);
   x->spawn({"picom", "--backend", "xrender"});
   start();
 
@@ -627,14 +679,6 @@ TEST_F(PanelTest, TheCardStaysInPlaceAsTheBubbleComesAndAClickBesideThePanelClos
   // The row: solo, other, trio. Super+Tab selects other (one window: no bubble), Tab then the trio.
   ASSERT_TRUE(activate(trio[0]) && activate(other[0]) && activate(solo[0]));
   enableWindowSwitching();
-  // Whether the shown panels' windows are whole, as under a compositor, rather than cut to the panel.
-  const auto composited = [&] {
-    const auto shown = shownPanels();
-    return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](xcb_window_t panel) {
-      return x->run({"xwininfo", "-shape", "-id", std::to_string(panel)}).find("No window shape") !=
-             std::string::npos;
-    });
-  };
   for (const bool compositor : {false, true}) {
     SCOPED_TRACE(compositor ? "under a compositor" : "without a compositor");
     const pid_t picom = compositor ? x->spawn({"picom", "--backend", "xrender"}) : 0;
@@ -688,6 +732,105 @@ TEST_F(PanelTest, TheSelectedWindowShowsWholeOnAMonitorNarrowerThanTheStrip) {
       << widthOn(narrow, 0) << " of " << whole << " pixels of the selected preview on the narrow monitor";
   keys({"keyup", "alt"});
   EXPECT_TRUE(becomesActive(many[0]));
+}
+
+// The add tile's words under its plus and the column editor's title read (3:1 at least against what lies
+// right behind them) with a compositor and without one, over a white and a black desktop. The one window
+// lies in the screen's top right corner, clear of the panel and of the editor, where the desktop shows.
+TEST_F(PanelTest, TheAddTilesWordsAndTheColumnEditorsTitleReadOverAWhiteAndABlackDesktop) {
+  const auto solo = application("solo", 1, 0);
+  x->run({"xdotool", "windowmove", std::to_string(solo[0]), "1400", "0"});
+  ASSERT_TRUE(activate(solo[0]));
+  // The editor's title: 21 high, above the row (48 high, 106 above the screen's bottom) and 8 apart;
+  // its middle, where its plate lies whatever the text's width.
+  const Rect title{800 - 60, 1000 - 106 - 48 - 8 - 21, 120, 21};
+  // Two pictures of `area` alike: nothing fades in or out there.
+  const auto settled = [&](const Rect& area, Legibility& seen) {
+    return waitUntil([&] {
+      const auto first = client->screenPixels(area);
+      const bool still = first == client->screenPixels(area);
+      seen = legibility(first);
+      return still && seen.marks >= 30;
+    });
+  };
+  for (const bool compositor : {false, true}) {
+    const pid_t picom = compositor ? x->spawn({"picom", "--backend", "xrender"}) : 0;
+    const pid_t pid = start();
+    for (const std::uint32_t desktopColor : {0xFFFFFFu, 0x000000u}) {
+      SCOPED_TRACE(std::string(compositor ? "under a compositor" : "without a compositor") +
+                   (desktopColor ? ", white desktop" : ", black desktop"));
+      const auto desktop = paintDesktop(desktopColor);
+      // One still picture of the screen's middle band, where the card lies (a compositor takes its
+      // selection on its own time: a later showing sees it). In it the plus: its circle and bar, 28 wide,
+      // in the middle of the screen (clear of the card's corners, whose edge may blend into the colour on
+      // a black desktop).
+      const Rect band{400, 0, 800, 1000};
+      std::vector<std::uint32_t> picture;
+      const auto at = [&](int px, int py) {
+        return picture[std::size_t((py - band.y) * band.width + px - band.x)];
+      };
+      Rect plus;
+      const auto findPlus = [&] {
+        int left = 840, right = 759, top = 720, bottom = -1;
+        for (int py = 0; py < 720; ++py) {
+          for (int px = 760; px < 840; ++px) {
+            if (at(px, py) != kCardSymbol) continue;
+            left = std::min(left, px), right = std::max(right, px);
+            top = std::min(top, py), bottom = std::max(bottom, py);
+          }
+        }
+        plus = Rect{left, top, right - left + 1, bottom - top + 1};
+        return plus.width >= 20 && plus.width <= 30 && plus.height >= 20 && plus.height <= 30;
+      };
+      ASSERT_TRUE(waitUntil(
+          [&] {
+            showSwitcher();
+            const bool seen = waitUntil([&] {
+              picture = client->screenPixels(band);
+              return composited() == compositor && picture == client->screenPixels(band) && findPlus();
+            });
+            if (!seen) closeSwitcher();
+            return seen;
+          },
+          20s))
+          << "no add tile: a plus " << plus.width << " x " << plus.height;
+      const auto [middle, y] = centre(plus);
+      const Rect under{middle - 60, y + 22, 120, 24};
+      std::vector<std::uint32_t> wordsPixels;
+      for (int py = under.y; py < under.y + under.height; ++py)
+        for (int px = under.x; px < under.x + under.width; ++px) wordsPixels.push_back(at(px, py));
+      const Legibility words = legibility(wordsPixels);
+      EXPECT_GE(words.marks, 30) << "no words under the plus";
+      EXPECT_GE(words.contrast, 3.0) << "\"Add your bookmarks\"";
+
+      // The settings button, 28 in from the card's left edge and 28 up from its bottom: the card's edges
+      // found from its middle row, and down beside the button, clear of the words, where its flat colour
+      // ends (its corners may differ from the middle by a level).
+      const std::uint32_t card = at(plus.x - 4, y);
+      const auto onCard = [&](int px, int py) {
+        const std::uint32_t p = at(px, py);
+        return std::abs(int(p & 0xFF) - int(card & 0xFF)) <= 2 &&
+               std::abs(int((p >> 8) & 0xFF) - int((card >> 8) & 0xFF)) <= 2 &&
+               std::abs(int(p >> 16) - int(card >> 16)) <= 2;
+      };
+      int left = plus.x - 4;
+      while (left > band.x && onCard(left - 1, y)) --left;
+      int bottom = y;
+      while (bottom < band.y + band.height - 1 && onCard(left + 18, bottom)) ++bottom;
+      ASSERT_TRUE(clickUntil({left + 28, bottom - 28},
+                             [&] {
+                               Legibility seen;
+                               return settled(title, seen);
+                             }))
+          << "no column editor: the card from " << left << " to " << bottom;
+      Legibility heading;
+      ASSERT_TRUE(settled(title, heading));
+      EXPECT_GE(heading.contrast, 3.0) << "the column editor's title";
+      closeSwitcher();
+    }
+    x->stop(pid);
+    if (picom) x->stop(picom);
+  }
 }
 
 TEST_F(PanelTest, OnlySuperQQuitsTheSelectedApplication) {

@@ -137,21 +137,21 @@ TEST_F(PanelViewsTest, WithoutBookmarksTheLargeTileOpensTheEditorAndTheSmallButt
   ASSERT_NE(grid(), nullptr);
 }
 
-TEST_F(PanelViewsTest, WithoutACompositorTheAddTileReadsOnTheOpaqueLightCardAndFitsIt) {
-  fake.compositor.running = false;
-  show(0);
-  kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Light);
-  LargeAddBookmarkView* tile = panel()->addTile();
-  ASSERT_NE(tile, nullptr);
-  EXPECT_TRUE(panel()->rect().adjusted(20, 0, -20, 0).contains(tile->geometry())) << "no applications";
-  EXPECT_LT(tile->textColor().lightness(), 100);
-  kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Dark);
-  EXPECT_GT(tile->textColor().lightness(), 200);
-
-  fake.compositor.running = true;
-  window->orderFrontRegardless();
-  kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Light);
-  EXPECT_GT(tile->textColor().lightness(), 200) << "over the translucent material, as drawn elsewhere";
+// The card is light in the light scheme whether a compositor lets the desktop through or not: the tile's
+// text is dark on it either way, and light on the dark card.
+TEST_F(PanelViewsTest, TheAddTileReadsOnTheLightAndTheDarkCardAndFitsIt) {
+  for (const bool compositor : {false, true}) {
+    SCOPED_TRACE(compositor ? "under a compositor" : "without a compositor");
+    fake.compositor.running = compositor;
+    show(0);
+    kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Light);
+    LargeAddBookmarkView* tile = panel()->addTile();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(panel()->rect().adjusted(20, 0, -20, 0).contains(tile->geometry())) << "no applications";
+    EXPECT_LT(tile->textColor().lightness(), 100);
+    kit::setEnvironmentColorScheme(*window, kit::ColorScheme::Dark);
+    EXPECT_GT(tile->textColor().lightness(), 200);
+  }
 }
 
 TEST_F(PanelViewsTest, WithoutACompositorTheWindowIsCutToTheCardAndTheWindowsBubbleWithItsTail) {
@@ -302,23 +302,30 @@ TEST_F(PanelViewsTest, TheMaterialReadsOverAnyDesktopAndTheBubbleStandsOutWhereI
   }
 }
 
-// Without a compositor there is no dimmed screen behind the column editor: its title lies on a plate of
-// the dimming colour, and the window is cut to the plate and the row.
-TEST_F(PanelViewsTest, WithoutACompositorTheColumnEditorsTitleLiesOnAPlate) {
-  fake.compositor.running = false;
-  show(3);
-  // The pointer comes onto the button first: the window holds the pointer while it is beside the panel.
-  QCursor::setPos(panel()->settingsButton()->mapToGlobal(QPoint(8, 8)));
-  settle();
-  click(panel()->settingsButton(), QPointF(8, 8));
-  settle();
-  BookmarksCountSettings* editor = root()->editor();
-  ASSERT_NE(editor, nullptr);
-  const QPoint title = editor->mapTo(window.get(), QPoint(editor->width() / 2, 1));
-  const QPoint besideTitle = editor->mapTo(window.get(), QPoint(2, 1));
-  EXPECT_TRUE(window->mask().contains(title));
-  EXPECT_FALSE(window->mask().contains(besideTitle)) << "no band across the editor";
-  EXPECT_EQ(window->grab(QRect(title, QSize(1, 1))).toImage().pixelColor(0, 0), QColor("#444444"));
+// The column editor's title lies on a plate of the dimming colour: without a compositor in place of the
+// window's undrawn black, and the window is cut to the plate and the row; with one over the dimmed desktop,
+// where a light window behind would leave the light title unread.
+TEST_F(PanelViewsTest, TheColumnEditorsTitleLiesOnAPlate) {
+  for (const bool compositor : {false, true}) {
+    SCOPED_TRACE(compositor ? "under a compositor" : "without a compositor");
+    fake.compositor.running = compositor;
+    show(3);
+    // The pointer comes onto the button first: the window holds the pointer while it is beside the panel.
+    QCursor::setPos(panel()->settingsButton()->mapToGlobal(QPoint(8, 8)));
+    settle();
+    click(panel()->settingsButton(), QPointF(8, 8));
+    settle();
+    BookmarksCountSettings* editor = root()->editor();
+    ASSERT_NE(editor, nullptr);
+    const QPoint title = editor->mapTo(window.get(), QPoint(editor->width() / 2, 1));
+    const QPoint besideTitle = editor->mapTo(window.get(), QPoint(2, 1));
+    if (!compositor) {
+      EXPECT_TRUE(window->mask().contains(title));
+      EXPECT_FALSE(window->mask().contains(besideTitle)) << "no band across the editor";
+    }
+    EXPECT_EQ(window->grab(QRect(title, QSize(1, 1))).toImage().pixelColor(0, 0), QColor("#444444"));
+    model().mode = SwitcherMode::Default;
+  }
 }
 
 TEST_F(PanelViewsTest, HoverSelectsAndAClickOpensOnlyOnceTheSwitcherAcceptsThePointer) {

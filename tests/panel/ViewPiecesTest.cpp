@@ -4,12 +4,17 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "panel/EffectView.h"
 #include "panel/IconButton.h"
+#include "panel/PanelColors.h"
 #include "panel/ScreenEnvironment.h"
 #include "panel/ViewHovering.h"
 #include "platform/fake/FakePlatform.h"
+#include "uikit/HexColor.h"
 #include "uikit/Images.h"
+#include "uikit/Palette.h"
 
 namespace hv {
 namespace {
@@ -118,6 +123,48 @@ TEST(IconButtonTest, ReportsThePointerAndRunsItsHandlerOnAClick) {
   EXPECT_EQ(hover.front(), true);
   EXPECT_EQ(hover.at(1), false);
   EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+}
+
+// A tinted button (the panel's bottom bar, the add tile) is drawn dark on the light card and white on the
+// dark one, and follows a change of the scheme.
+TEST(IconButtonTest, ATintedButtonTakesTheSchemesTextColour) {
+  QWidget holder;
+  auto* button = new IconButton(QSize(28, 28), "panel/add-large@switcher", {}, {}, &holder);
+  button->setTinted(true);
+  // The darkest and the lightest opaque pixel of the button as drawn.
+  const auto drawn = [&] {
+    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.alpha() < 255) continue;
+        darkest = std::min(darkest, pixel.value());
+        lightest = std::max(lightest, pixel.value());
+      }
+    }
+    return std::pair{darkest, lightest};
+  };
+  kit::setEnvironmentColorScheme(holder, kit::ColorScheme::Light);
+  EXPECT_EQ(drawn(), std::pair(0x28, 0x28));
+  kit::setEnvironmentColorScheme(holder, kit::ColorScheme::Dark);
+  EXPECT_EQ(drawn(), std::pair(0xFF, 0xFF));
+}
+
+TEST(PanelColorsTest, ASymbolIsWhiteUnlessItsTileIsTooLightForWhite) {
+  const hv::Color white = kit::hexColor("#FFFFFF"), dark = kit::Color::Gray::gray28();
+  struct Case {
+    const char* tile;
+    hv::Color symbol;
+  };
+  for (const Case& c : {Case{"#D03030", white}, Case{"#2080FF", white}, Case{"#000000", white},
+                        Case{"#FF8800", dark}, Case{"#FFE000", dark}, Case{"#FFFFFF", dark}}) {
+    const hv::Color tile = kit::hexColor(c.tile);
+    EXPECT_EQ(panelcolors::symbolOn(tile), c.symbol) << c.tile;
+    EXPECT_GE(contrastRatio(panelcolors::symbolOn(tile), tile), 3) << c.tile;
+  }
 }
 
 TEST(PanelImagesTest, EveryImageNameOfThePanelIsCompiledIn) {
