@@ -109,6 +109,12 @@ int DesktopEntries::readings() {
   return readings_;
 }
 
+Pid DesktopEntries::applicationId(const QString& id) {
+  std::lock_guard lock(mutex_);
+  const auto next = kFirstApplicationId + Pid(applicationIds_.size());
+  return applicationIds_.try_emplace(id, next).first->second;
+}
+
 std::optional<DesktopEntry> DesktopEntries::byId(const QString& id) {
   const auto lock = waitForFirstReading();
   for (const auto& entry : entries_) {

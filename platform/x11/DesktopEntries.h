@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/Types.h"
 #include "platform/x11/DesktopEntry.h"
 
 class QFileSystemWatcher;
@@ -54,6 +55,11 @@ class DesktopEntries {
   // How many times the folders have been read; for tests.
   int readings();
 
+  // The identity of the application of an entry id: a number of its own, the same for the program's
+  // life, above every process id the kernel gives (2^22 at most) and so never a process's.
+  Pid applicationId(const QString& id);
+  static constexpr Pid kFirstApplicationId = Pid{1} << 23;
+
  private:
   struct Reading {
     std::vector<DesktopEntry> entries;  // in folder precedence, unique ids
@@ -78,6 +84,7 @@ class DesktopEntries {
   // Window identity (instance, class, GTK id) -> index of its entry, or none; the same by executable.
   std::map<std::tuple<QString, QString, QString>, std::optional<std::size_t>> matches_;
   std::map<QString, std::optional<std::size_t>> programMatches_;
+  std::map<QString, Pid> applicationIds_;
   std::unique_ptr<QFileSystemWatcher> watcher_;
   std::thread scanner_;
 };

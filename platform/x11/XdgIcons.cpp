@@ -28,11 +28,10 @@ std::optional<QImage> XdgIcons::entryIcon(const QString& path, int size) const {
   return theme_.load(entry->icon, size);
 }
 
-std::optional<QImage> XdgIcons::windowIconOf(Pid pid, int size) const {
+std::optional<QImage> XdgIcons::windowIconOf(Pid application, int size) const {
   if (!desktop_ || !connection_) return std::nullopt;
   std::vector<xcb_window_t> windows;
-  for (const ClientWindow& client :
-       desktop_->anyThreadState()->windowsOf(pid, desktop_->context().hostName, DesktopState::Order::Oldest))
+  for (const ClientWindow& client : desktop_->windowsOf(application, DesktopState::Order::Oldest))
     windows.push_back(client.window);
   if (auto icon = windowIcon(*connection_, windows, size)) return icon;
   return hintsIcon(*connection_, windows);

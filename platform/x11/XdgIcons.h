@@ -19,7 +19,7 @@ class XdgIcons : public DesktopIcons {
   std::optional<QImage> entryIcon(const QString& path, int size) const override;
 
  private:
-  std::optional<QImage> windowIconOf(Pid pid, int size) const;
+  std::optional<QImage> windowIconOf(Pid application, int size) const;
 
   const X11Desktop* desktop_;
   const X11Connection* connection_;
