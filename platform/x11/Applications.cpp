@@ -18,6 +18,14 @@ WindowIdentity identityOf(const ClientWindow& client, const GroupingContext& con
       return QString::fromStdString(*program);
     };
   }
+  if (owner > 0 && context.commandLine) {
+    identity.commandLine = [owner, &context] {
+      QStringList arguments;
+      for (const std::string& argument : context.commandLine(owner))
+        arguments << QString::fromStdString(argument);
+      return arguments;
+    };
+  }
   return identity;
 }
 
@@ -35,7 +43,8 @@ namespace {
 // process stay applications of their own, whatever entry they have.
 std::size_t placeProcess(std::vector<Application>& applications, std::map<QString, std::size_t>& byEntry,
                          const ClientWindow& client, Pid owner, const GroupingContext& context) {
-  std::optional<DesktopEntry> entry = context.entries.match(identityOf(client, context));
+  bool byProgram = false;
+  std::optional<DesktopEntry> entry = context.entries.match(identityOf(client, context), &byProgram);
   std::optional<Date> launchDate;
   if (owner > 0 && context.launchDate) launchDate = context.launchDate(owner);
   const bool grouped = entry && owner > 0 && owner != context.ownPid;
@@ -62,6 +71,7 @@ std::size_t placeProcess(std::vector<Application>& applications, std::map<QStrin
   app.info.localizedName = applicationName(client, entry);
   app.info.activationPolicy = ActivationPolicy::Accessory;
   app.entry = std::move(entry);
+  app.entryByProgram = byProgram;
   applications.push_back(std::move(app));
   return applications.size() - 1;
 }

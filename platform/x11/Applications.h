@@ -20,6 +20,8 @@ struct Application {
   std::vector<Pid> processes;         // in the order of their first windows
   std::vector<xcb_window_t> windows;  // in the order they were given
   std::optional<DesktopEntry> entry;
+  // Only the program file its process runs found the entry: the windows' own icon tells better.
+  bool entryByProgram = false;
 };
 
 struct GroupingContext {
@@ -28,14 +30,17 @@ struct GroupingContext {
   Pid ownPid = 0;
   DesktopEntries& entries;
   std::function<std::optional<Date>(Pid)> launchDate;
-  // The program file a local process runs (matched against the entries' Exec); none when unknown.
+  // The program file a local process runs and its arguments (matched against the entries' Exec); none
+  // or empty when unknown.
   std::function<std::optional<std::string>(Pid)> executable = {};
+  std::function<std::vector<std::string>(Pid)> commandLine = {};
 };
 
 // Groups client windows (in client-list order, oldest first) into applications in the order of their
 // first window. A process resolves to the entry of its first window; the local processes of one entry
 // form one application, whose launch date is its earliest process's. Our panels are left out; our other
-// windows form our own application, under our own process. The first window of a group names the application.
+// windows form our own application, under our own process. The first window of a group names the
+// application.
 std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
                                            const GroupingContext& context);
 

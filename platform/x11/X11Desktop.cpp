@@ -20,7 +20,8 @@ X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
                ownPid,
                entries,
                [this](Pid pid) { return process(pid).launchDate; },
-               [this](Pid pid) { return process(pid).executable; }} {
+               [this](Pid pid) { return process(pid).executable; },
+               [this](Pid pid) { return process(pid).commandLine; }} {
   batch_.setSingleShot(true);
   batch_.setInterval(kBatchInterval);
   QObject::connect(&batch_, &QTimer::timeout, [this] { refresh(); });
@@ -52,7 +53,7 @@ std::shared_ptr<const void> X11Desktop::hold() const {
 X11Desktop::Process X11Desktop::process(Pid pid) const {
   std::lock_guard lock(processesMutex_);
   auto [it, isNew] = processes_.try_emplace(pid);
-  if (isNew) it->second = {processLaunchDate(pid), processExecutable(pid)};
+  if (isNew) it->second = {processLaunchDate(pid), processExecutable(pid), processCommandLine(pid)};
   return it->second;
 }
 
@@ -71,6 +72,10 @@ std::optional<Application> X11Desktop::listedIn(const DesktopState& state, Pid a
   const auto all = groupApplications(state.inOrder(state.clientList), context_);
   if (const Application* app = findApplication(all, application)) return *app;
   return std::nullopt;
+}
+
+std::optional<Application> X11Desktop::listedApplication(Pid application) const {
+  return listedIn(*anyThreadState(), application);
 }
 
 std::vector<ClientWindow> X11Desktop::windowsOf(Pid application, DesktopState::Order order) const {

@@ -42,6 +42,8 @@ class X11Desktop {
   // The client windows of the application of that identity, our panels left out (any thread: from the
   // state that `anyThreadState` gives); empty when it is not listed.
   std::vector<ClientWindow> windowsOf(Pid application, DesktopState::Order order) const;
+  // The application of that identity as `anyThreadState` lists it (any thread); none when not listed.
+  std::optional<Application> listedApplication(Pid application) const;
   // The process of the active window (our own process for our windows); none without one.
   std::optional<Pid> activeOwner() const;
   // Client windows top to bottom, our panels left out.
@@ -73,6 +75,7 @@ class X11Desktop {
   struct Process {
     std::optional<Date> launchDate;
     std::optional<std::string> executable;
+    std::vector<std::string> commandLine;
   };
   void refresh();
   std::optional<Application> listedIn(const DesktopState& state, Pid application) const;
