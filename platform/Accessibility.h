@@ -44,14 +44,15 @@ class Accessibility {
   // both checks failing, whatever the window manager.
   virtual bool waylandSession() const { return false; }
 
-  // The application's windows; none when they cannot be read.
-  virtual std::optional<std::vector<AXElement>> windowsOfApplication(Pid process) = 0;
+  // The windows of the application of that identity (its processIdentifier); none when they cannot be
+  // read.
+  virtual std::optional<std::vector<AXElement>> windowsOfApplication(Pid application) = 0;
   // The window-server number of an element; 0 when it cannot be told.
   virtual WindowNumber windowNumberOf(AXElement element) = 0;
   virtual void raise(AXElement element) = 0;
-  // Calls `changed` on the main thread whenever a window of the process is created or destroyed.
+  // Calls `changed` on the main thread whenever a window of the application is created or destroyed.
   // Null when the observation cannot be made.
-  virtual std::unique_ptr<AXObservation> observe(Pid process, std::function<void()> changed) = 0;
+  virtual std::unique_ptr<AXObservation> observe(Pid application, std::function<void()> changed) = 0;
 
   // The running applications' launcher items, in launcher order.
   virtual std::variant<std::vector<DockItem>, AxError> dockItems() = 0;

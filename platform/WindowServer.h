@@ -15,6 +15,7 @@ namespace hv {
 // One record of the public window list.
 struct WindowInfo {
   WindowNumber number = 0;
+  // The application's identity (RunningApplicationInfo::processIdentifier).
   std::optional<Pid> ownerPid;
   std::optional<std::string> ownerName;
   std::optional<std::string> name;

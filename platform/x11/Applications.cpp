@@ -18,6 +18,14 @@ WindowIdentity identityOf(const ClientWindow& client, const GroupingContext& con
       return QString::fromStdString(*program);
     };
   }
+  if (owner > 0 && context.commandLine) {
+    identity.commandLine = [owner, &context] {
+      QStringList arguments;
+      for (const std::string& argument : context.commandLine(owner))
+        arguments << QString::fromStdString(argument);
+      return arguments;
+    };
+  }
   return identity;
 }
 
@@ -27,31 +35,61 @@ std::string applicationName(const ClientWindow& client, const std::optional<Desk
   return client.instance;
 }
 
+namespace {
+
+// Puts a process, by its first window, into the application of its desktop entry when another process
+// of that entry came first, else into a new application; gives the application's index. Only processes
+// of this machine group: an X client whose process is unknown (remote, or saying nothing) and our own
+// process stay applications of their own, whatever entry they have.
+std::size_t placeProcess(std::vector<Application>& applications, std::map<QString, std::size_t>& byEntry,
+                         const ClientWindow& client, Pid owner, const GroupingContext& context) {
+  bool byProgram = false;
+  std::optional<DesktopEntry> entry = context.entries.match(identityOf(client, context), &byProgram);
+  std::optional<Date> launchDate;
+  if (owner > 0 && context.launchDate) launchDate = context.launchDate(owner);
+  const bool grouped = entry && owner > 0 && owner != context.ownPid;
+  if (grouped) {
+    const auto [known, isNew] = byEntry.try_emplace(entry->id, applications.size());
+    if (!isNew) {
+      Application& app = applications[known->second];
+      app.processes.push_back(owner);
+      if (launchDate && (!app.info.launchDate || *launchDate < *app.info.launchDate))
+        app.info.launchDate = launchDate;
+      return known->second;
+    }
+  }
+  Application app;
+  app.processes = {owner};
+  app.info.processIdentifier = grouped ? context.entries.applicationId(entry->id) : owner;
+  if (entry) {
+    app.info.bundleIdentifier = entry->id.toStdString();
+    app.info.bundleURL = entry->url().toString().toStdString();
+  } else if (!client.windowClass.empty() || !client.instance.empty()) {
+    app.info.bundleIdentifier = client.windowClass.empty() ? client.instance : client.windowClass;
+  }
+  app.info.launchDate = launchDate;
+  app.info.localizedName = applicationName(client, entry);
+  app.info.activationPolicy = ActivationPolicy::Accessory;
+  app.entry = std::move(entry);
+  app.entryByProgram = byProgram;
+  applications.push_back(std::move(app));
+  return applications.size() - 1;
+}
+
+}  // namespace
+
 std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
                                            const GroupingContext& context) {
   std::vector<Application> applications;
   std::map<Pid, std::size_t> indexOf;
+  std::map<QString, std::size_t> indexOfEntry;
   for (const ClientWindow& client : clients) {
     // Our panels never count; our other windows (the editor, the onboarding) do while they are shown,
     // so that a switch can go back to them.
     if (client.panel) continue;
     const Pid owner = ownerOf(client, context.hostName);
-    auto [it, isNew] = indexOf.try_emplace(owner, applications.size());
-    if (isNew) {
-      Application app;
-      app.entry = context.entries.match(identityOf(client, context));
-      app.info.processIdentifier = owner;
-      if (app.entry) {
-        app.info.bundleIdentifier = app.entry->id.toStdString();
-        app.info.bundleURL = app.entry->url().toString().toStdString();
-      } else if (!client.windowClass.empty() || !client.instance.empty()) {
-        app.info.bundleIdentifier = client.windowClass.empty() ? client.instance : client.windowClass;
-      }
-      if (owner > 0 && context.launchDate) app.info.launchDate = context.launchDate(owner);
-      app.info.localizedName = applicationName(client, app.entry);
-      app.info.activationPolicy = ActivationPolicy::Accessory;
-      applications.push_back(std::move(app));
-    }
+    auto [it, isNew] = indexOf.try_emplace(owner);
+    if (isNew) it->second = placeProcess(applications, indexOfEntry, client, owner, context);
     Application& app = applications[it->second];
     app.windows.push_back(client.window);
     if (!client.types.empty() && client.types.front() == context.atoms.NET_WM_WINDOW_TYPE_DESKTOP)
@@ -62,6 +100,20 @@ std::vector<Application> groupApplications(const std::vector<ClientWindow>& clie
       app.info.activationPolicy = ActivationPolicy::Regular;
   }
   return applications;
+}
+
+const Application* findApplication(const std::vector<Application>& applications, Pid identity) {
+  for (const Application& app : applications) {
+    if (app.info.processIdentifier == identity) return &app;
+  }
+  return nullptr;
+}
+
+const Application* applicationOfProcess(const std::vector<Application>& applications, Pid process) {
+  for (const Application& app : applications) {
+    if (std::find(app.processes.begin(), app.processes.end(), process) != app.processes.end()) return &app;
+  }
+  return nullptr;
 }
 
 }  // namespace hv::x11

@@ -12,11 +12,16 @@
 
 namespace hv::x11 {
 
-// A running application: the top-level client windows of one process.
+// A running application: the top-level client windows of the processes whose windows resolve to one
+// desktop entry, or of one process without an entry. Its identity (`info.processIdentifier`) is the
+// entry's application id, else the process.
 struct Application {
   RunningApplicationInfo info;
+  std::vector<Pid> processes;         // in the order of their first windows
   std::vector<xcb_window_t> windows;  // in the order they were given
   std::optional<DesktopEntry> entry;
+  // Only the program file its process runs found the entry: the windows' own icon tells better.
+  bool entryByProgram = false;
 };
 
 struct GroupingContext {
@@ -25,15 +30,23 @@ struct GroupingContext {
   Pid ownPid = 0;
   DesktopEntries& entries;
   std::function<std::optional<Date>(Pid)> launchDate;
-  // The program file a local process runs (matched against the entries' Exec); none when unknown.
+  // The program file a local process runs and its arguments (matched against the entries' Exec); none
+  // or empty when unknown.
   std::function<std::optional<std::string>(Pid)> executable = {};
+  std::function<std::vector<std::string>(Pid)> commandLine = {};
 };
 
 // Groups client windows (in client-list order, oldest first) into applications in the order of their
-// first window. Our panels are left out; our other windows form our own application. The first window of
-// a group names the application.
+// first window. A process resolves to the entry of its first window; the local processes of one entry
+// form one application, whose launch date is its earliest process's. Our panels are left out; our other
+// windows form our own application, under our own process. The first window of a group names the
+// application.
 std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
                                            const GroupingContext& context);
+
+// The application of that identity, or the one a process belongs to; null when none is listed.
+const Application* findApplication(const std::vector<Application>& applications, Pid identity);
+const Application* applicationOfProcess(const std::vector<Application>& applications, Pid process);
 
 // The identity of an application as its windows and its process tell it, for matching desktop entries.
 // It refers to `context`, which must outlive it.

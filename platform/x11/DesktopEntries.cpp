@@ -70,7 +70,7 @@ void DesktopEntries::scanLoop() {
     lock.lock();
     entries_ = std::move(reading.entries);
     matches_.clear();
-    programMatches_.clear();
+    programEntries_.clear();
     ++readings_;
     changed_.notify_all();
     if (!watcher_) continue;
@@ -109,6 +109,12 @@ int DesktopEntries::readings() {
   return readings_;
 }
 
+Pid DesktopEntries::applicationId(const QString& id) {
+  std::lock_guard lock(mutex_);
+  const auto next = kFirstApplicationId + Pid(applicationIds_.size());
+  return applicationIds_.try_emplace(id, next).first->second;
+}
+
 std::optional<DesktopEntry> DesktopEntries::byId(const QString& id) {
   const auto lock = waitForFirstReading();
   for (const auto& entry : entries_) {
@@ -126,11 +132,13 @@ std::optional<DesktopEntry> DesktopEntries::byPath(const QString& path) {
   return std::nullopt;
 }
 
-std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window) {
+std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window, bool* byProgram) {
   const auto lock = waitForFirstReading();
   auto found = matchIdentity(window);
+  if (byProgram) *byProgram = false;
   if (!found && window.executable) {
-    if (const auto program = window.executable()) found = matchProgram(*program);
+    if (const auto program = window.executable()) found = matchProgram(*program, window);
+    if (byProgram) *byProgram = found.has_value();
   }
   if (!found) return std::nullopt;
   return entries_[*found];
@@ -167,12 +175,18 @@ std::optional<std::size_t> DesktopEntries::matchIdentity(const WindowIdentity& w
 }
 
 // An entry run in a terminal never matches: its windows are the terminal's.
-std::optional<std::size_t> DesktopEntries::matchProgram(const QString& executable) {
-  const auto [known, isNew] = programMatches_.try_emplace(executable);
-  if (!isNew) return known->second;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const DesktopEntry& entry = entries_[i];
-    if (!entry.terminal && !entry.program.isEmpty() && entry.program == executable) return known->second = i;
+std::optional<std::size_t> DesktopEntries::matchProgram(const QString& executable,
+                                                        const WindowIdentity& window) {
+  const auto [candidates, isNew] = programEntries_.try_emplace(executable);
+  if (isNew) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (!entries_[i].terminal && entries_[i].program == executable) candidates->second.push_back(i);
+    }
+  }
+  if (candidates->second.empty()) return std::nullopt;
+  const QStringList commandLine = window.commandLine ? window.commandLine() : QStringList();
+  for (const std::size_t i : candidates->second) {
+    if (runsProgramOf(entries_[i], executable, commandLine)) return i;
   }
   return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/Types.h"
 #include "platform/x11/DesktopEntry.h"
 
 class QFileSystemWatcher;
@@ -24,8 +25,10 @@ struct WindowIdentity {
   QString instance;     // WM_CLASS instance name
   QString windowClass;  // WM_CLASS class name
   QString gtkApplicationId;
-  // The program file its process runs; asked only when nothing else matches.
+  // The program file its process runs, and the arguments it was started with; asked only when nothing
+  // else matches.
   std::function<std::optional<QString>()> executable = {};
+  std::function<QStringList()> commandLine = {};
 };
 
 // The installed desktop entries of the applications folders, found by id, file or window, as the
@@ -48,11 +51,17 @@ class DesktopEntries {
   std::optional<DesktopEntry> byPath(const QString& path);
   // The entry of a window's application: the GTK application id, then StartupWMClass equal to the
   // class, then to the instance, then an id equal to the class or instance (ignoring case), then the
-  // last part of a reverse-domain id equal to the class (ignoring case), then the program of Exec equal
-  // to the process's executable.
-  std::optional<DesktopEntry> match(const WindowIdentity& window);
+  // last part of a reverse-domain id equal to the class (ignoring case), then the process running the
+  // entry's program (runsProgramOf: an interpreter's entry only for a process of its script).
+  // `byProgram`, when given, tells whether only the last rule found it.
+  std::optional<DesktopEntry> match(const WindowIdentity& window, bool* byProgram = nullptr);
   // How many times the folders have been read; for tests.
   int readings();
+
+  // The identity of the application of an entry id: a number of its own, the same for the program's
+  // life, above every process id the kernel gives (2^22 at most) and so never a process's.
+  Pid applicationId(const QString& id);
+  static constexpr Pid kFirstApplicationId = Pid{1} << 23;
 
  private:
   struct Reading {
@@ -73,11 +82,14 @@ class DesktopEntries {
   int readings_ = 0;
   std::vector<DesktopEntry> entries_;
   std::optional<std::size_t> matchIdentity(const WindowIdentity& window);
-  std::optional<std::size_t> matchProgram(const QString& executable);
+  std::optional<std::size_t> matchProgram(const QString& executable, const WindowIdentity& window);
 
-  // Window identity (instance, class, GTK id) -> index of its entry, or none; the same by executable.
+  // Window identity (instance, class, GTK id) -> index of its entry, or none. By executable only the
+  // entries of that program are kept: whether one matches depends on the process (an interpreter's
+  // entry matches only the processes of its script), so no answer made for one serves another.
   std::map<std::tuple<QString, QString, QString>, std::optional<std::size_t>> matches_;
-  std::map<QString, std::optional<std::size_t>> programMatches_;
+  std::map<QString, std::vector<std::size_t>> programEntries_;
+  std::map<QString, Pid> applicationIds_;
   std::unique_ptr<QFileSystemWatcher> watcher_;
   std::thread scanner_;
 };

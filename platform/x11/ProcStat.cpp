@@ -85,4 +85,19 @@ std::optional<std::string> processExecutable(Pid pid) {
   return path;
 }
 
+std::vector<std::string> processCommandLine(Pid pid) {
+  std::vector<std::string> arguments;
+  if (pid <= 0) return arguments;
+  const auto text = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+  if (!text) return arguments;
+  // Each argument ends with a NUL.
+  std::size_t at = 0;
+  while (at < text->size()) {
+    const auto end = std::min(text->find('\0', at), text->size());
+    arguments.push_back(text->substr(at, end - at));
+    at = end + 1;
+  }
+  return arguments;
+}
+
 }  // namespace hv::x11

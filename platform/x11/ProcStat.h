@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -22,5 +23,9 @@ std::optional<Date> processLaunchDate(Pid pid);
 // The program file the process runs, as the kernel resolved it (a file replaced since it started still
 // gives its path); none when it cannot be read (another user's process, one that ended).
 std::optional<std::string> processExecutable(Pid pid);
+
+// The arguments the process was started with (its program first), as it may have rewritten them; empty
+// when they cannot be read (another user's process, one that ended, a kernel thread).
+std::vector<std::string> processCommandLine(Pid pid);
 
 }  // namespace hv::x11

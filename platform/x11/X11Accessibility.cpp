@@ -45,11 +45,10 @@ bool X11Accessibility::waylandSession() const {
   return isWaylandSession();
 }
 
-std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid process) {
+std::optional<std::vector<AXElement>> X11Accessibility::windowsOfApplication(Pid application) {
   if (!desktop_) return std::nullopt;
   std::vector<AXElement> elements;
-  for (const auto& client : desktop_->anyThreadState()->windowsOf(process, desktop_->context().hostName,
-                                                                  DesktopState::Order::Oldest))
+  for (const auto& client : desktop_->windowsOf(application, DesktopState::Order::Oldest))
     elements.push_back(client.window);
   return elements;
 }
@@ -65,10 +64,10 @@ void X11Accessibility::raise(AXElement element) {
   desktop_->raiseWindow(window);
 }
 
-std::unique_ptr<AXObservation> X11Accessibility::observe(Pid process, std::function<void()> changed) {
+std::unique_ptr<AXObservation> X11Accessibility::observe(Pid application, std::function<void()> changed) {
   if (!desktop_) return nullptr;
-  return std::make_unique<Observation>(desktop_->windowsChanged.connect([process, changed](Pid pid) {
-    if (pid == process) changed();
+  return std::make_unique<Observation>(desktop_->windowsChanged.connect([application, changed](Pid which) {
+    if (which == application) changed();
   }));
 }
 

@@ -19,10 +19,10 @@ class X11Accessibility : public Accessibility {
   bool isProcessTrusted(bool prompt) override;
   bool screenCaptureAllowed() const override;
   bool waylandSession() const override;
-  std::optional<std::vector<AXElement>> windowsOfApplication(Pid process) override;
+  std::optional<std::vector<AXElement>> windowsOfApplication(Pid application) override;
   WindowNumber windowNumberOf(AXElement element) override;
   void raise(AXElement element) override;
-  std::unique_ptr<AXObservation> observe(Pid process, std::function<void()> changed) override;
+  std::unique_ptr<AXObservation> observe(Pid application, std::function<void()> changed) override;
   // The launcher items of the running applications that have a desktop entry, with their badges.
   std::variant<std::vector<DockItem>, AxError> dockItems() override;
 

@@ -10,13 +10,6 @@ namespace {
 constexpr auto kBatchInterval = std::chrono::milliseconds(10);
 constexpr std::uint32_t kSourcePager = 2;
 
-const Application* find(const std::vector<Application>& applications, Pid pid) {
-  for (const auto& app : applications) {
-    if (app.info.processIdentifier == pid) return &app;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
@@ -27,7 +20,8 @@ X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
                ownPid,
                entries,
                [this](Pid pid) { return process(pid).launchDate; },
-               [this](Pid pid) { return process(pid).executable; }} {
+               [this](Pid pid) { return process(pid).executable; },
+               [this](Pid pid) { return process(pid).commandLine; }} {
   batch_.setSingleShot(true);
   batch_.setInterval(kBatchInterval);
   QObject::connect(&batch_, &QTimer::timeout, [this] { refresh(); });
@@ -59,7 +53,7 @@ std::shared_ptr<const void> X11Desktop::hold() const {
 X11Desktop::Process X11Desktop::process(Pid pid) const {
   std::lock_guard lock(processesMutex_);
   auto [it, isNew] = processes_.try_emplace(pid);
-  if (isNew) it->second = {processLaunchDate(pid), processExecutable(pid)};
+  if (isNew) it->second = {processLaunchDate(pid), processExecutable(pid), processCommandLine(pid)};
   return it->second;
 }
 
@@ -68,10 +62,27 @@ std::vector<Application> X11Desktop::applications() const {
   return groupApplications(now->inOrder(now->clientList), context_);
 }
 
-std::optional<Application> X11Desktop::application(Pid pid) const {
+std::optional<Application> X11Desktop::application(Pid process) const {
   const auto all = applications();
-  if (const Application* app = find(all, pid)) return *app;
+  if (const Application* app = applicationOfProcess(all, process)) return *app;
   return std::nullopt;
+}
+
+std::optional<Application> X11Desktop::listedIn(const DesktopState& state, Pid application) const {
+  const auto all = groupApplications(state.inOrder(state.clientList), context_);
+  if (const Application* app = findApplication(all, application)) return *app;
+  return std::nullopt;
+}
+
+std::optional<Application> X11Desktop::listedApplication(Pid application) const {
+  return listedIn(*anyThreadState(), application);
+}
+
+std::vector<ClientWindow> X11Desktop::windowsOf(Pid application, DesktopState::Order order) const {
+  const auto now = anyThreadState();
+  const auto app = listedIn(*now, application);
+  if (!app) return {};
+  return now->windowsOf(app->processes, context_.hostName, order);
 }
 
 std::optional<Pid> X11Desktop::activeOwner() const {
@@ -138,10 +149,12 @@ void X11Desktop::refresh() {
   }
   auto now = applications();
   const auto owner = activeOwner();
+  const Application* active = owner ? applicationOfProcess(now, *owner) : nullptr;
+  const auto activeIdentity = active ? std::optional(active->info.processIdentifier) : std::nullopt;
   const auto desktop = state()->currentDesktop;
   {
     std::lock_guard lock(processesMutex_);
-    std::erase_if(processes_, [&](const auto& entry) { return !find(now, entry.first); });
+    std::erase_if(processes_, [&](const auto& entry) { return !applicationOfProcess(now, entry.first); });
   }
   if (!applications_) {
     for (const auto& app : now) {
@@ -149,38 +162,35 @@ void X11Desktop::refresh() {
       if (std::none_of(app.windows.begin(), app.windows.end(), known)) launched.send(app.info);
     }
     windowsAtStart_.clear();
-    const auto active = state()->activeWindow;
-    if (owner && active && *active != activeAtStart_) {
-      if (const Application* app = find(now, *owner)) activated.send(app->info);
-    }
+    const auto activeWindow = state()->activeWindow;
+    if (active && activeWindow && *activeWindow != activeAtStart_) activated.send(active->info);
     applications_ = std::move(now);
-    activeOwner_ = owner;
+    activeApplication_ = activeIdentity;
     desktop_ = desktop;
     return;
   }
 
   std::vector<Pid> changed;
   for (const auto& old : *applications_) {
-    if (!find(now, old.info.processIdentifier)) {
+    if (!findApplication(now, old.info.processIdentifier)) {
       terminated.send(old.info);
       changed.push_back(old.info.processIdentifier);
     }
   }
   for (const auto& app : now) {
-    const Application* old = find(*applications_, app.info.processIdentifier);
+    const Application* old = findApplication(*applications_, app.info.processIdentifier);
     if (!old) launched.send(app.info);
     if (!old || old->windows != app.windows) changed.push_back(app.info.processIdentifier);
   }
-  if (owner != activeOwner_ && owner) {
-    if (const Application* app = find(now, *owner)) activated.send(app->info);
-  }
-  activeOwner_ = owner;
+  // Another window of the same application coming forward activates no application.
+  if (active && activeIdentity != activeApplication_) activated.send(active->info);
+  activeApplication_ = activeIdentity;
   if (desktop != desktop_) {
     desktop_ = desktop;
     desktopChanged.send();
   }
   applications_ = std::move(now);
-  for (const Pid pid : changed) windowsChanged.send(pid);
+  for (const Pid application : changed) windowsChanged.send(application);
 }
 
 }  // namespace hv::x11

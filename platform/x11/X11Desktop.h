@@ -37,7 +37,13 @@ class X11Desktop {
   std::shared_ptr<const void> hold() const;
 
   std::vector<Application> applications() const;
-  std::optional<Application> application(Pid pid) const;
+  // The application that a process belongs to.
+  std::optional<Application> application(Pid process) const;
+  // The client windows of the application of that identity, our panels left out (any thread: from the
+  // state that `anyThreadState` gives); empty when it is not listed.
+  std::vector<ClientWindow> windowsOf(Pid application, DesktopState::Order order) const;
+  // The application of that identity as `anyThreadState` lists it (any thread); none when not listed.
+  std::optional<Application> listedApplication(Pid application) const;
   // The process of the active window (our own process for our windows); none without one.
   std::optional<Pid> activeOwner() const;
   // Client windows top to bottom, our panels left out.
@@ -59,7 +65,7 @@ class X11Desktop {
   Signal<RunningApplicationInfo> terminated;
   Signal<RunningApplicationInfo> activated;
   Signal<> desktopChanged;
-  // The process whose set of windows changed (a window opened or closed).
+  // The application (its identity) whose set of windows changed (a window opened or closed).
   Signal<Pid> windowsChanged;
   // A window manager arrived, left or changed what it says it supports.
   Signal<> windowManagerChanged;
@@ -69,8 +75,10 @@ class X11Desktop {
   struct Process {
     std::optional<Date> launchDate;
     std::optional<std::string> executable;
+    std::vector<std::string> commandLine;
   };
   void refresh();
+  std::optional<Application> listedIn(const DesktopState& state, Pid application) const;
   // Any thread (window names are listed from any thread).
   Process process(Pid pid) const;
   xcb_timestamp_t userTime() const { return userTime_ ? userTime_() : XCB_CURRENT_TIME; }
@@ -87,7 +95,7 @@ class X11Desktop {
   std::optional<std::vector<Application>> applications_;
   std::set<xcb_window_t> windowsAtStart_;
   xcb_window_t activeAtStart_ = XCB_NONE;
-  std::optional<Pid> activeOwner_;
+  std::optional<Pid> activeApplication_;  // its identity
   std::uint32_t desktop_ = 0;
   // The window manager as last compared: whether one runs, and what it supports.
   std::pair<bool, std::vector<xcb_atom_t>> windowManager_;

@@ -68,10 +68,12 @@ std::vector<ClientWindow> DesktopState::frontToBack() const {
   return clients;
 }
 
-std::vector<ClientWindow> DesktopState::windowsOf(Pid process, const std::string& hostName,
-                                                  Order order) const {
+std::vector<ClientWindow> DesktopState::windowsOf(const std::vector<Pid>& processes,
+                                                  const std::string& hostName, Order order) const {
   auto clients = order == Order::FrontToBack ? frontToBack() : inOrder(clientList);
-  std::erase_if(clients, [&](const ClientWindow& c) { return c.panel || ownerOf(c, hostName) != process; });
+  std::erase_if(clients, [&](const ClientWindow& c) {
+    return c.panel || std::find(processes.begin(), processes.end(), ownerOf(c, hostName)) == processes.end();
+  });
   return clients;
 }
 

@@ -35,10 +35,11 @@ struct DesktopState {
   std::vector<ClientWindow> inOrder(const std::vector<xcb_window_t>& windows) const;
   // The client windows top to bottom, our panels left out.
   std::vector<ClientWindow> frontToBack() const;
-  // The client windows of one process (as `ownerOf` tells it), our panels left out: oldest first, or
+  // The client windows of some processes (as `ownerOf` tells it), our panels left out: oldest first, or
   // top to bottom.
   enum class Order { Oldest, FrontToBack };
-  std::vector<ClientWindow> windowsOf(Pid process, const std::string& hostName, Order order) const;
+  std::vector<ClientWindow> windowsOf(const std::vector<Pid>& processes, const std::string& hostName,
+                                      Order order) const;
   const ClientWindow* client(xcb_window_t window) const;
   bool supports(xcb_atom_t atom) const;
 };

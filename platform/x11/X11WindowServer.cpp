@@ -15,12 +15,15 @@ X11WindowServer::X11WindowServer(X11Desktop* desktop, WindowCapture* capture, De
 std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(bool onScreenOnly) const {
   if (!desktop_) return std::nullopt;
   const auto& context = desktop_->context();
+  const std::vector<Application> applications = desktop_->applications();
   std::vector<WindowInfo> list;
   for (const ClientWindow& client : desktop_->stackingFrontToBack()) {
     if (onScreenOnly && !client.viewable) continue;
     WindowInfo info;
     info.number = client.window;
-    info.ownerPid = ownerOf(client, context.hostName);
+    const Pid owner = ownerOf(client, context.hostName);
+    const Application* application = applicationOfProcess(applications, owner);
+    info.ownerPid = application ? application->info.processIdentifier : owner;
     info.ownerName = applicationName(client, entries_.match(identityOf(client, context)));
     info.name = client.title;
     info.bounds = client.frame;

@@ -53,8 +53,8 @@ std::optional<QUrl> X11Workspace::urlForApplication(const std::string& bundleIde
   return std::nullopt;
 }
 
-std::vector<ClientWindow> X11Workspace::windowsOf(Pid pid) const {
-  return desktop_->state()->windowsOf(pid, desktop_->context().hostName, DesktopState::Order::FrontToBack);
+std::vector<ClientWindow> X11Workspace::windowsOf(const RunningApplicationInfo& application) const {
+  return desktop_->windowsOf(application.processIdentifier, DesktopState::Order::FrontToBack);
 }
 
 void X11Workspace::activate(const RunningApplicationInfo& application, bool ignoringOtherApps) {
@@ -62,10 +62,9 @@ void X11Workspace::activate(const RunningApplicationInfo& application, bool igno
   // Without "ignoring other applications" an activation only follows our own: the user may have
   // switched to another application meanwhile, and that choice stands.
   if (!ignoringOtherApps && desktop_->activeOwner() != ownPid_) return;
-  const auto windows = windowsOf(application.processIdentifier);
+  const auto windows = windowsOf(application);
   if (windows.empty()) return;
   desktop_->activateWindow(frontWindow(windows).window);
-  lastActivated_ = application.processIdentifier;
 }
 
 // Bringing an application forward brings its most recent window that the user has not minimised; the
@@ -86,13 +85,10 @@ std::optional<Application> X11Workspace::runningWithEntry(const QString& entryPa
   if (!desktop_) return std::nullopt;
   const std::vector<Application> apps = desktop_->applications();
   const auto find = [&](const auto& names) -> std::optional<Application> {
-    std::optional<Application> found;
     for (const auto& app : apps) {
-      if (!app.entry || !names(app.entry->path)) continue;
-      if (app.info.processIdentifier == lastActivated_) return app;
-      if (!found) found = app;
+      if (app.entry && names(app.entry->path)) return app;
     }
-    return found;
+    return std::nullopt;
   };
   // The switcher opens an entry by the path the entries gave it: that matches as it is, without asking
   // the disk. Only another path (a stored bookmark's) is compared by the file it leads to.
@@ -128,7 +124,7 @@ void X11Workspace::openURL(const QUrl& url) {
 
 void X11Workspace::terminate(const RunningApplicationInfo& application) {
   if (!desktop_) return;
-  for (const auto& client : windowsOf(application.processIdentifier)) desktop_->closeWindow(client.window);
+  for (const auto& client : windowsOf(application)) desktop_->closeWindow(client.window);
 }
 
 std::optional<std::string> X11Workspace::applicationEntryName(const QString& path) const {

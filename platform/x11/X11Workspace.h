@@ -23,17 +23,15 @@ class X11Workspace : public Workspace {
   std::optional<QUrl> defaultApplicationForFile(const QString& path) const override;
 
  private:
-  // The application's windows, front to back.
-  std::vector<ClientWindow> windowsOf(Pid pid) const;
+  // The application's windows (over all its processes), front to back.
+  std::vector<ClientWindow> windowsOf(const RunningApplicationInfo& application) const;
   const ClientWindow& frontWindow(const std::vector<ClientWindow>& windows) const;
-  // A running application of that desktop entry. Several processes can share one (two terminals): then
-  // the one we brought forward last, so that opening its entry right after activating it keeps it.
+  // The running application of that desktop entry (the processes of one entry are one application).
   std::optional<Application> runningWithEntry(const QString& entryPath) const;
 
   X11Desktop* desktop_;
   DesktopEntries& entries_;
   Pid ownPid_;
-  std::optional<Pid> lastActivated_;
   Cancellables subscriptions_;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/x11/XdgIcons.h"
 #include "tests/e2e/E2e.h"
 #include "tests/e2e/TestWindowIcon.h"
+#include "tests/platform/ScopedEnvironment.h"
 
 namespace hv::e2e {
 namespace {
@@ -203,6 +204,51 @@ TEST_F(DesktopTest, AnApplicationShowsItsEntrysThemeIconElseItsWindowsIcon) {
   application.processIdentifier = 1;  // no windows, no entry
   application.bundleURL.reset();
   EXPECT_EQ(icons.applicationIcon(application, 48), std::nullopt);
+}
+
+// Two programs of one interpreter, each with a window icon of its own, beside a user's entry whose Exec
+// runs a script with that interpreter: neither is that entry's program, and each keeps its own icon. A
+// process that runs the script is the entry's, and since only its program file tells so, its window's
+// own icon comes before the entry's.
+TEST_F(DesktopTest, ProgramsOfOneInterpreterKeepTheirOwnIcons) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkpath("applications"));
+  const QString interpreter = folder.filePath("python3");
+  ASSERT_TRUE(QFile::link(HV_TEST_WINDOWS, interpreter));
+  QFile entry(folder.filePath("applications/mytool.desktop"));
+  ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+  entry.write(("[Desktop Entry]\nType=Application\nName=My tool\nExec=" + interpreter +
+               " /opt/mytool.py\nIcon=utilities-terminal\n")
+                  .toUtf8());
+  entry.close();
+  const auto start = [&](const char* icon, const std::string& title) {
+    ScopedEnvironment environment;
+    environment.set("HV_TEST_WINDOWS_ICON", icon ? std::optional(QString(icon)) : std::nullopt);
+    return x->spawn({interpreter.toStdString(), "1", title});
+  };
+  const pid_t red = start("ffd02020", "red");
+  const pid_t blue = start("ff2020d0", "blue");
+  const pid_t scripted = start(nullptr, "/opt/mytool.py");
+  const x11::IconTheme theme(x11::IconTheme::standardIconFolders(), {"Adwaita", "hicolor"},
+                             x11::IconTheme::standardPixmapFolders());
+  IconDesktop desktop({folder.filePath("applications")}, theme);
+
+  const auto colourOf = [&](const RunningApplicationInfo& application) {
+    const auto icon = desktop.icons.applicationIcon(application, 48);
+    return icon ? icon->pixel(10, 10) : 0u;
+  };
+  const auto redApp = desktop.applicationOf(red), blueApp = desktop.applicationOf(blue);
+  ASSERT_TRUE(redApp && blueApp);
+  EXPECT_NE(redApp->processIdentifier, blueApp->processIdentifier);
+  EXPECT_EQ(redApp->bundleURL, std::nullopt);
+  EXPECT_EQ(blueApp->bundleURL, std::nullopt);
+  EXPECT_EQ(colourOf(*redApp), 0xffd02020u);
+  EXPECT_EQ(colourOf(*blueApp), 0xff2020d0u);
+
+  const auto scriptedApp = desktop.applicationOf(scripted);
+  ASSERT_TRUE(scriptedApp);
+  EXPECT_EQ(scriptedApp->bundleIdentifier, "mytool");
+  EXPECT_EQ(colourOf(*scriptedApp), kTestWindowIconArgb);
 }
 
 TEST_F(DesktopTest, TheLookFollowsTheSettingsManagerWhileItStartsChangesAndEnds) {

@@ -846,6 +846,48 @@ TEST_F(PanelTest, OnlySuperQQuitsTheSelectedApplication) {
   keys({"keyup", "super"});
 }
 
+// Two processes of one program (its desktop entry in the user's folder) are one application: one card
+// with the windows of both in its strip, a switch to it brings its most recent window, and Super+Q
+// closes every window of both.
+TEST_F(PanelTest, TheProcessesOfOneProgramAreOneApplication) {
+  const std::string data = x->folder() + "/program-data";
+  std::filesystem::create_directories(data + "/applications");
+  std::ofstream(data + "/applications/testwin.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Test windows\nExec=" << HV_TEST_WINDOWS
+      << "\nStartupWMClass=TestWin\n";
+  ScopedEnvironment environment;
+  environment.set("XDG_DATA_HOME", QString::fromStdString(data));
+  const auto first = application("first", 1, 40);
+  const auto second = application("second", 2, 400);
+  const auto other = x->startXterm("other", "80x24+1000+760");
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(activate(second[0]) && activate(first[0]) && activate(other));  // row: other, the program
+  enableWindowSwitching();
+  start();
+
+  showSwitcher();
+  EXPECT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 1; })) << iconsOn(kAbove).size() << " cards";
+  // "first 0" and "second 0" share a colour: two previews of it, one of "second 1".
+  EXPECT_TRUE(waitUntil([&] { return runsOfColor(kAbove, windowColor(0)).size() == 2; }))
+      << runsOfColor(kAbove, windowColor(0)).size() << " previews";
+  EXPECT_TRUE(previewsShown(kAbove, {1}));
+  keys({"keyup", "super"});
+  EXPECT_TRUE(staysActive(first[0]));
+
+  ASSERT_TRUE(activate(other));
+  showSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 1; }));
+  keys({"key", "q"});
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return x->windowsNamed("first 0").empty() && x->windowsNamed("second 0").empty() &&
+               x->windowsNamed("second 1").empty();
+      },
+      10s));
+  EXPECT_FALSE(x->windowsNamed("other").empty());
+  keys({"keyup", "super"});
+}
+
 TEST_F(PanelTest, ThePanelTurnsDarkWhenTheDesktopDoes) {
   storeLinks();
   const auto window = application("solo", 1, 40);

@@ -9,7 +9,7 @@
 namespace hv::e2e {
 namespace {
 
-TEST_F(ProgramTest, AQuickTapSwitchesToThePreviousApplicationWithoutShowingAPanel) {
+TEST_F(TerminalsTest, AQuickTapSwitchesToThePreviousApplicationWithoutShowingAPanel) {
   const auto alpha = x->startXterm("alpha");
   const auto beta = x->startXterm("beta", "80x24+500+300");
   ASSERT_TRUE(alpha && beta);
@@ -25,7 +25,7 @@ TEST_F(ProgramTest, AQuickTapSwitchesToThePreviousApplicationWithoutShowingAPane
   EXPECT_FALSE(waitUntil([&] { return anyPanelShown(); }, 300ms));
 }
 
-TEST_F(ProgramTest, HoldingSuperShowsAPanelOnEachScreenAndTheReleaseSwitches) {
+TEST_F(TerminalsTest, HoldingSuperShowsAPanelOnEachScreenAndTheReleaseSwitches) {
   // Two monitors side by side on the one X screen, set before the program starts.
   x->run({"xrandr", "--setmonitor", "LEFT", "800/211x1000/265+0+0", "screen"});
   x->run({"xrandr", "--setmonitor", "RIGHT", "800/211x1000/265+800+0", "none"});
@@ -65,7 +65,7 @@ TEST_F(ProgramTest, HoldingSuperShowsAPanelOnEachScreenAndTheReleaseSwitches) {
 // Super+Tab pressed while the program is still starting, Super held: the press that its grab takes
 // waits until the start is over, and the switch it begins lasts until Super is let go, though Super went
 // down before anything of the program watched the modifiers.
-TEST_F(ProgramTest, ASuperTabPressedAsTheProgramStartsLastsUntilSuperIsLetGo) {
+TEST_F(TerminalsTest, ASuperTabPressedAsTheProgramStartsLastsUntilSuperIsLetGo) {
   const auto alpha = x->startXterm("alpha");
   const auto beta = x->startXterm("beta", "80x24+500+300");
   ASSERT_TRUE(alpha && beta);
@@ -140,7 +140,7 @@ TEST_F(ProgramTest, SwitchingToAnApplicationLeavesItsMinimisedWindowsAlone) {
   EXPECT_FALSE(client->viewable(m[1])) << "still minimised";
 }
 
-TEST_F(ProgramTest, SuperEscapeClosesThePanelWithoutSwitching) {
+TEST_F(TerminalsTest, SuperEscapeClosesThePanelWithoutSwitching) {
   const auto alpha = x->startXterm("alpha");
   const auto beta = x->startXterm("beta", "80x24+500+300");
   ASSERT_TRUE(alpha && beta);
@@ -158,7 +158,7 @@ TEST_F(ProgramTest, SuperEscapeClosesThePanelWithoutSwitching) {
   EXPECT_TRUE(staysActive(alpha));
 }
 
-TEST_F(ProgramTest, TheNextShowingKnowsOfClientsStartedAndEndedMeanwhile) {
+TEST_F(TerminalsTest, TheNextShowingKnowsOfClientsStartedAndEndedMeanwhile) {
   const auto alpha = x->startXterm("alpha");
   const auto beta = x->startXterm("beta", "80x24+500+300");
   ASSERT_TRUE(alpha && beta);
@@ -209,7 +209,7 @@ TEST_F(ProgramTest, AHotkeyTakenByAnotherProgramIsNamedOnStandardError) {
   EXPECT_TRUE(x->running(pid));
 }
 
-TEST_F(ProgramTest, ASwitchWhoseKeyboardAnotherProgramHoldsEndsAtOnceAndSaysSo) {
+TEST_F(TerminalsTest, ASwitchWhoseKeyboardAnotherProgramHoldsEndsAtOnceAndSaysSo) {
   enableWindowSwitching();
   const auto alpha = x->startXterm("alpha");
   const auto beta = x->startXterm("beta", "80x24+500+300");
@@ -280,7 +280,7 @@ TEST_F(ProgramTest, StoredBookmarksAreLoadedAndTheSettingsFileIsNotRewritten) {
 
 // A second start finds the running copy: it says so and ends with status 0, leaving the first as it was.
 // The claim goes with the process that held it.
-TEST_F(ProgramTest, ASecondCopySaysSoAndEndsWhileTheFirstRunsOn) {
+TEST_F(TerminalsTest, ASecondCopySaysSoAndEndsWhileTheFirstRunsOn) {
   const auto alpha = x->startXterm("alpha");
   const auto beta = x->startXterm("beta", "80x24+500+300");
   ASSERT_TRUE(alpha && beta);

@@ -16,6 +16,7 @@
 #include "platform/PlistUserDefaults.h"
 #include "tests/e2e/E2e.h"
 #include "tests/e2e/XClient.h"
+#include "tests/platform/ScopedEnvironment.h"
 
 namespace hv::e2e {
 
@@ -151,6 +152,21 @@ class ProgramTest : public XTest {
 
   std::string settingsFile;
   std::unique_ptr<XClient> client;
+};
+
+// Xterms without the desktop's entries: each is then an application of its own (the entry of their
+// program would make them one), and these tests switch between two or three of them.
+class TerminalsTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string noEntries = x->folder() + "/no-entries";
+    std::filesystem::create_directories(noEntries);
+    environment.set("XDG_DATA_DIRS", QString::fromStdString(noEntries));
+  }
+
+  ScopedEnvironment environment;
 };
 
 }  // namespace hv::e2e

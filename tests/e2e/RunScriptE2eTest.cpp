@@ -4,17 +4,15 @@
 #include <filesystem>
 
 #include "tests/e2e/ProgramFixture.h"
-#include "tests/platform/ScopedEnvironment.h"
 
 namespace hv::e2e {
 namespace {
 
-TEST_F(ProgramTest, TheRunScriptBecomesTheProgramWhichTakesSuperTabAndEndsWithStatusZeroOnSigterm) {
+TEST_F(TerminalsTest, TheRunScriptBecomesTheProgramWhichTakesSuperTabAndEndsWithStatusZeroOnSigterm) {
   const auto alpha = x->startXterm("alpha");
   const auto beta = x->startXterm("beta", "80x24+500+300");
   ASSERT_TRUE(alpha && beta);
   ASSERT_TRUE(activate(beta));
-  ScopedEnvironment environment;
   environment.set("HV_BUILD_FOLDER", QStringLiteral(HV_BUILD_DIR));
   const pid_t pid = start({HV_SOURCE_DIR "/scripts/run"});
   ASSERT_TRUE(x->running(pid)) << errors(pid);

@@ -2,8 +2,8 @@
 // (320x200 unless given) of one process, each with a title, a class ("TestWin" unless named), its process
 // id, this machine's name, an icon of one known colour (TestWindowIcon.h) and a background colour of its
 // own; then waits until it is ended. "anonymous" windows carry neither process id nor machine name, and
-// each has a class of its own (as Tk sets them). The load of the window-list and capture benchmarks,
-// lighter than N terminals.
+// each has a class of its own (as Tk sets them). HV_TEST_WINDOWS_ICON (ARGB, hex) gives the icon another
+// colour. The load of the window-list and capture benchmarks, lighter than N terminals.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -33,11 +33,14 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 
 // _NET_WM_ICON: width, height, then the pixels, for each size.
 std::vector<std::uint32_t> iconWords() {
+  const char* colour = std::getenv("HV_TEST_WINDOWS_ICON");
+  const std::uint32_t argb =
+      colour ? std::uint32_t(std::strtoul(colour, nullptr, 16)) : hv::e2e::kTestWindowIconArgb;
   std::vector<std::uint32_t> words;
   for (const int side : hv::e2e::kTestWindowIconSizes) {
     words.push_back(std::uint32_t(side));
     words.push_back(std::uint32_t(side));
-    words.insert(words.end(), std::size_t(side) * side, hv::e2e::kTestWindowIconArgb);
+    words.insert(words.end(), std::size_t(side) * side, argb);
   }
   return words;
 }

@@ -52,7 +52,8 @@ TEST_F(ApplicationsTest, WindowsOfOneLocalProcessFormOneApplication) {
   const auto apps = group({window(0x100, 10, "here", "XTerm"), window(0x200, 20, "here.example.org", "Other"),
                            window(0x101, 10, "here", "XTerm")});
   ASSERT_EQ(apps.size(), 2u);
-  EXPECT_EQ(apps[0].info.processIdentifier, 10);
+  EXPECT_EQ(apps[0].info.processIdentifier, entries.applicationId("debian-xterm"));
+  EXPECT_EQ(apps[0].processes, std::vector<Pid>{10});
   EXPECT_EQ(apps[0].windows, (std::vector<xcb_window_t>{0x100, 0x101}));
   EXPECT_EQ(apps[0].info.bundleIdentifier, "debian-xterm");
   EXPECT_EQ(apps[0].info.bundleURL,
@@ -97,11 +98,44 @@ TEST_F(ApplicationsTest, WindowsGroupByTheServersProcessElseByTheirXClient) {
   otherClient.window = otherClient.clientBase = 0x700;
   const auto apps = group({lying, window(0x101, 10, "here", "XTerm"), tk[0], tk[1], tk[2], otherClient});
   ASSERT_EQ(apps.size(), 3u);
-  EXPECT_EQ(apps[0].info.processIdentifier, 10);
+  EXPECT_EQ(apps[0].processes, std::vector<Pid>{10});
   EXPECT_EQ(apps[0].windows, (std::vector<xcb_window_t>{0x100, 0x101}));
   EXPECT_EQ(apps[1].windows, (std::vector<xcb_window_t>{0x600, 0x601, 0x602}));
   EXPECT_LT(apps[1].info.processIdentifier, 0);
   EXPECT_EQ(apps[2].windows, std::vector<xcb_window_t>{0x700});
+}
+
+// Two terminals started one after the other are one program: one application over both processes, its
+// identity the entry's, whichever of them runs. A class without an entry groups nothing (every Java
+// program shares one), and our own process stays apart.
+TEST_F(ApplicationsTest, TheProcessesOfOneEntryFormOneApplicationWhateverRuns) {
+  const Pid id = entries.applicationId("debian-xterm");
+  EXPECT_GT(id, Pid{4194304}) << "above every process id";
+  EXPECT_NE(entries.applicationId("other"), id);
+  EXPECT_EQ(entries.applicationId("debian-xterm"), id);
+
+  const auto apps = group({window(0x300, 30, "here", "XTerm"), window(0x200, 20, "here", "Other"),
+                           window(0x100, 10, "here", "XTerm"), window(0x400, 40, "here", "Other"),
+                           window(0x301, 30, "here", "XTerm"), window(0x500, kOwnPid, "here", "XTerm")});
+  ASSERT_EQ(apps.size(), 4u);
+  EXPECT_EQ(apps[0].info.processIdentifier, id);
+  EXPECT_EQ(apps[0].processes, (std::vector<Pid>{30, 10}));
+  EXPECT_EQ(apps[0].windows, (std::vector<xcb_window_t>{0x300, 0x100, 0x301}));
+  EXPECT_EQ(apps[0].info.launchDate, Date(std::chrono::seconds(10))) << "the earliest process's";
+  EXPECT_EQ(apps[0].info.bundleIdentifier, "debian-xterm");
+  EXPECT_EQ(apps[1].processes, std::vector<Pid>{20});
+  EXPECT_EQ(apps[2].processes, std::vector<Pid>{40});
+  EXPECT_EQ(apps[3].info.processIdentifier, kOwnPid);
+  EXPECT_EQ(findApplication(apps, id), &apps[0]);
+  EXPECT_EQ(applicationOfProcess(apps, 10), &apps[0]);
+  EXPECT_EQ(applicationOfProcess(apps, 40), &apps[2]);
+  EXPECT_EQ(applicationOfProcess(apps, 50), nullptr);
+
+  for (const Pid alone : {10, 30}) {
+    const auto one = group({window(0x600, alone, "here", "XTerm")});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].info.processIdentifier, id) << alone;
+  }
 }
 
 TEST_F(ApplicationsTest, OnlyOurPanelsAreLeftOutAndTheDesktopsOwnerIsMarked) {

@@ -55,6 +55,65 @@ TEST(ExecTest, FieldCodesForFilesVanishWithoutFiles) {
   EXPECT_EQ(parseExec("app %i", {}), QStringList{"app"});
 }
 
+// The program-file rule over real entries' Exec lines: a program's own entry matches every process of
+// that file; an interpreter's or launcher's only a process that runs what its Exec names.
+TEST(ProgramRuleTest, AnInterpretersEntryMatchesOnlyTheProcessesOfWhatItRuns) {
+  struct Case {
+    const char* exec;
+    const char* program;  // the entry's, resolved; the process runs it unless `executable` says otherwise
+    QStringList commandLine;
+    bool matches;
+    const char* executable = nullptr;
+  };
+  const char* python = "/usr/bin/python3.11";
+  const char* java = "/usr/lib/jvm/java-17-openjdk-amd64/bin/java";
+  const Case cases[] = {
+      {"xterm", "/usr/bin/xterm", {"xterm", "-e", "top"}, true},
+      {"firefox %u", "/usr/lib/firefox/firefox", {"/usr/lib/firefox/firefox", "-contentproc"}, true},
+      {"gimp-2.10 %U", "/usr/bin/gimp-2.10", {"gimp-2.10"}, true},  // a version, but no interpreter
+      {"xterm", "/usr/bin/xterm", {"uxterm"}, false, "/usr/bin/uxterm"},
+      {"python3 /opt/mytool.py", python, {"python3", "/opt/mytool.py", "--verbose"}, true},
+      {"python3 /opt/mytool.py", python, {"python3", "/home/u/other.py"}, false},
+      {"python3 /opt/mytool.py", python, {"python3", "-u", "/opt/mytool.py"}, true},
+      {"python3", python, {"python3"}, false},  // runs nothing named: any python program
+      {"/usr/bin/python3 -m mypkg.app %F", python, {"python3", "-m", "mypkg.app", "/tmp/a"}, true},
+      {"/usr/bin/python3 -m mypkg.app", python, {"python3", "-m", "otherpkg"}, false},
+      {"java -jar /opt/App/app.jar", java, {"java", "-Xmx1g", "-jar", "/opt/App/app.jar"}, true},
+      {"java -jar /opt/App/app.jar", java, {"java", "-jar", "/opt/Other/other.jar"}, false},
+      {"mono /usr/lib/keepass2/KeePass.exe",
+       "/usr/bin/mono",
+       {"mono", "/usr/lib/keepass2/KeePass.exe"},
+       true},
+      {"env GDK_BACKEND=x11 /opt/tool/run",
+       "/usr/bin/env",
+       {"env", "GDK_BACKEND=x11", "/opt/tool/run"},
+       true},
+      {"env GDK_BACKEND=x11 /opt/tool/run", "/usr/bin/env", {"env", "GDK_BACKEND=x11", "/opt/else"}, false},
+      {R"(sh -c "cd /opt/game && ./start")", "/usr/bin/dash", {"sh", "-c", "cd /opt/game && ./start"}, true},
+      {"bash /opt/game/start.sh", "/usr/bin/bash", {"bash", "/opt/other/start.sh"}, false},
+      {"flatpak run org.gnome.Maps", "/usr/bin/flatpak", {"flatpak", "run", "org.gnome.Builder"}, false},
+      {"electron25 /usr/lib/app/app.asar",
+       "/usr/lib/electron25/electron",
+       {"electron", "/usr/lib/b/app.asar"},
+       false},
+      {"wine64 /opt/app/app.exe", "/usr/lib/wine/wine64", {"wine64", "/opt/app/app.exe"}, true},
+  };
+  for (const auto& c : cases) {
+    DesktopEntry entry;
+    entry.exec = c.exec;
+    entry.program = c.program;
+    EXPECT_EQ(runsProgramOf(entry, c.executable ? c.executable : c.program, c.commandLine), c.matches)
+        << c.exec << " / " << c.commandLine.join(' ').toStdString();
+    entry.terminal = true;
+    EXPECT_FALSE(runsProgramOf(entry, c.program, c.commandLine)) << "a terminal's window is the terminal's";
+  }
+  for (const char* name : {"python3.11", "/usr/bin/perl5.36.0", "ruby3.1", "node", "java", "wine64", "sh",
+                           "bash", "env", "electron25", "flatpak", "tclsh8.6"})
+    EXPECT_TRUE(isInterpreter(name)) << name;
+  for (const char* name : {"xterm", "gimp-2.10", "/usr/lib/firefox/firefox", "python-gui", "shotwell"})
+    EXPECT_FALSE(isInterpreter(name)) << name;
+}
+
 TEST(ExecTest, ExecLineRunsTheArgumentsAsGiven) {
   const QStringList nasty[] = {
       {"/usr/bin/halverdine"},
@@ -98,6 +157,7 @@ class DesktopEntriesTest : public ::testing::Test {
     // Found by the program their processes run.
     write(system, "viewer.desktop", "[Desktop Entry]\nType=Application\nName=Viewer\nExec=cat %f\n");
     write(system, "shell.desktop", "[Desktop Entry]\nType=Application\nName=Shell\nExec=sh\nTerminal=true\n");
+    write(system, "tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=sh /opt/tool.sh\n");
     // What the desktop's rules leave out, and what they keep.
     write(system, "gone.desktop",
           "[Desktop Entry]\nType=Application\nName=Gone\nExec=not-installed-program\n");
@@ -128,9 +188,10 @@ QString installed(const QString& program) {
   return QFileInfo(QStandardPaths::findExecutable(program)).canonicalFilePath();
 }
 
-WindowIdentity runs(QString instance, QString windowClass, const QString& program) {
+WindowIdentity runs(QString instance, QString windowClass, const QString& program,
+                    const QStringList& commandLine = {}) {
   return {std::move(instance), std::move(windowClass), "",
-          [program] { return std::optional(installed(program)); }};
+          [program] { return std::optional(installed(program)); }, [commandLine] { return commandLine; }};
 }
 
 TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
@@ -139,13 +200,15 @@ TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
     std::optional<QString> id;
   };
   const Case cases[] = {
-      {{"xterm", "XTerm", ""}, "debian-xterm"},          // StartupWMClass
-      {{"myterm", "Terminal", ""}, "term2"},             // StartupWMClass equal to the instance
-      {{"XTerm", "myterm", ""}, "term2"},                // the class before the instance
-      {runs("cat", "Cat", "cat"), "viewer"},             // the program of Exec
-      {runs("xterm", "XTerm", "cat"), "debian-xterm"},   // the window's class before the program
-      {runs("sh", "Sh", "sh"), std::nullopt},            // run in a terminal: the terminal's window
-      {runs("unknown", "Unknown", "ls"), std::nullopt},  // no entry runs it
+      {{"xterm", "XTerm", ""}, "debian-xterm"},                  // StartupWMClass
+      {{"myterm", "Terminal", ""}, "term2"},                     // StartupWMClass equal to the instance
+      {{"XTerm", "myterm", ""}, "term2"},                        // the class before the instance
+      {runs("cat", "Cat", "cat"), "viewer"},                     // the program of Exec
+      {runs("xterm", "XTerm", "cat"), "debian-xterm"},           // the window's class before the program
+      {runs("sh", "Sh", "sh"), std::nullopt},                    // run in a terminal: the terminal's window
+      {runs("tk", "Tk", "sh", {"sh", "/opt/tool.sh"}), "tool"},  // an interpreter running the entry's script
+      {runs("tk", "Tk", "sh", {"sh", "/opt/other.sh"}), std::nullopt},  // and running another
+      {runs("unknown", "Unknown", "ls"), std::nullopt},                 // no entry runs it
       {{"gimp-2.10", "Gimp", ""}, "gimp"},               // id equal to the class, ignoring case
       {{"konsole", "konsole", ""}, std::nullopt},        // a subfolder's id is "kde-konsole"
       {{"editor", "Editor", ""}, "org.example.Editor"},  // last part of a reverse-domain id
@@ -164,6 +227,16 @@ TEST_F(DesktopEntriesTest, MatchesWindowsByTheirIdentity) {
     const auto entry = entries->match(c.window);
     EXPECT_EQ(entry ? std::optional(entry->id) : std::nullopt, c.id) << c.window.windowClass.toStdString();
   }
+  // The same program file, another script: each process gets its own answer.
+  for (const char* script : {"/opt/tool.sh", "/opt/other.sh", "/opt/tool.sh"}) {
+    bool byProgram = false;
+    const auto entry = entries->match(runs("tk", "Tk", "sh", {"sh", script}), &byProgram);
+    EXPECT_EQ(entry.has_value(), script == std::string_view("/opt/tool.sh")) << script;
+    EXPECT_EQ(byProgram, entry.has_value());
+  }
+  bool byProgram = true;
+  EXPECT_TRUE(entries->match({"xterm", "XTerm", ""}, &byProgram));
+  EXPECT_FALSE(byProgram) << "found by its class";
 }
 
 TEST_F(DesktopEntriesTest, ReadsTheEntryOfTheFirstFolderWithItsTranslatedName) {

@@ -13,7 +13,7 @@ std::vector<xcb_window_t> numbers(const std::vector<ClientWindow>& clients) {
 
 // A process's windows: in the order asked for, without our panels, without windows that are listed but
 // gone, and without another machine's window that reports the same process id.
-TEST(DesktopStateTest, TheWindowsOfAProcessInEitherOrder) {
+TEST(DesktopStateTest, TheWindowsOfSomeProcessesInEitherOrder) {
   DesktopState state;
   const auto add = [&](xcb_window_t window, Pid pid, const char* machine, bool panel = false) {
     ClientWindow c;
@@ -32,10 +32,13 @@ TEST(DesktopStateTest, TheWindowsOfAProcessInEitherOrder) {
   state.stacking = {1, 4, 6, 5, 2, 3};  // bottom to top; 5 has vanished
 
   using Order = DesktopState::Order;
-  EXPECT_EQ(numbers(state.windowsOf(10, "here", Order::Oldest)), (std::vector<xcb_window_t>{1, 3}));
-  EXPECT_EQ(numbers(state.windowsOf(10, "here", Order::FrontToBack)), (std::vector<xcb_window_t>{3, 1}));
-  EXPECT_EQ(numbers(state.windowsOf(20, "here", Order::FrontToBack)), (std::vector<xcb_window_t>{2}));
-  EXPECT_TRUE(state.windowsOf(30, "here", Order::Oldest).empty());
+  EXPECT_EQ(numbers(state.windowsOf({10}, "here", Order::Oldest)), (std::vector<xcb_window_t>{1, 3}));
+  EXPECT_EQ(numbers(state.windowsOf({10}, "here", Order::FrontToBack)), (std::vector<xcb_window_t>{3, 1}));
+  EXPECT_EQ(numbers(state.windowsOf({20}, "here", Order::FrontToBack)), (std::vector<xcb_window_t>{2}));
+  EXPECT_EQ(numbers(state.windowsOf({20, 10}, "here", Order::Oldest)), (std::vector<xcb_window_t>{1, 2, 3}));
+  EXPECT_EQ(numbers(state.windowsOf({10, 20}, "here", Order::FrontToBack)),
+            (std::vector<xcb_window_t>{3, 2, 1}));
+  EXPECT_TRUE(state.windowsOf({30}, "here", Order::Oldest).empty());
   EXPECT_EQ(numbers(state.frontToBack()), (std::vector<xcb_window_t>{3, 2, 6, 1}));
 }
 

@@ -50,6 +50,10 @@ class X11BackendTest : public X11PlatformTest {
     }
     return std::nullopt;
   }
+  pid_t processOf(WindowNumber window) {
+    const std::string out = x->run({"xdotool", "getwindowpid", std::to_string(window)});
+    return out.empty() ? -1 : pid_t(std::stol(out));
+  }
   // Brings `fence` forward through the platform, on the connection that made the requests before it, and
   // waits until the window manager has done so: whatever those requests asked of it is done by then. The
   // watcher has taken in every focus change up to that moment.
@@ -65,6 +69,7 @@ class X11BackendTest : public X11PlatformTest {
   }
 };
 
+// Two xterms are two processes of one program: one application with the windows of both.
 TEST_F(X11BackendTest, ListsXtermsAsApplicationsWithTitledWindows) {
   const WindowNumber alpha = x->startXterm("alpha");
   const WindowNumber beta = x->startXterm("beta");
@@ -72,14 +77,18 @@ TEST_F(X11BackendTest, ListsXtermsAsApplicationsWithTitledWindows) {
 
   const auto app = applicationOf(alpha);
   ASSERT_TRUE(app);
-  EXPECT_GT(app->processIdentifier, 0);
+  EXPECT_NE(processOf(alpha), processOf(beta));
+  EXPECT_EQ(applicationOf(beta), app);
+  const auto running = p().workspace.runningApplications();
+  EXPECT_EQ(std::count_if(running.begin(), running.end(),
+                          [](const auto& a) { return a.bundleIdentifier == "debian-xterm"; }),
+            1);
   EXPECT_EQ(app->bundleIdentifier, "debian-xterm");
   EXPECT_EQ(app->localizedName, "XTerm");
   EXPECT_TRUE(app->bundleURL && app->bundleURL->ends_with("/debian-xterm.desktop"));
   EXPECT_EQ(app->activationPolicy, ActivationPolicy::Regular);
   ASSERT_TRUE(app->launchDate);
   EXPECT_LT(std::chrono::system_clock::now() - *app->launchDate, std::chrono::minutes(1));
-  EXPECT_NE(applicationOf(beta)->processIdentifier, app->processIdentifier);  // one process each
 
   const auto info = listed(alpha);
   EXPECT_EQ(info->name, "alpha");
@@ -104,7 +113,8 @@ TEST_F(X11BackendTest, ListsXtermsAsApplicationsWithTitledWindows) {
 
   EXPECT_TRUE(p().accessibility.isProcessTrusted(false));
   EXPECT_TRUE(p().accessibility.screenCaptureAllowed());
-  EXPECT_EQ(p().accessibility.windowsOfApplication(app->processIdentifier), std::vector<AXElement>{alpha});
+  EXPECT_EQ(p().accessibility.windowsOfApplication(app->processIdentifier),
+            (std::vector<AXElement>{alpha, beta}));
   EXPECT_EQ(p().accessibility.windowNumberOf(alpha), alpha);
   const auto dock = std::get<std::vector<DockItem>>(p().accessibility.dockItems());
   EXPECT_TRUE(std::any_of(dock.begin(), dock.end(), [&](const DockItem& item) {
@@ -112,8 +122,11 @@ TEST_F(X11BackendTest, ListsXtermsAsApplicationsWithTitledWindows) {
   }));
 }
 
+// Alpha is a program of its own (the xterms are one application).
 TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
-  const WindowNumber alpha = x->startXterm("alpha");
+  x->spawn({"xlogo", "-geometry", "100x100+40+40"});
+  ASSERT_TRUE(waitUntil([&] { return x->windowsNamed("xlogo").size() == 1; }));
+  const WindowNumber alpha = x->windowsNamed("xlogo").front();
   const WindowNumber beta = x->startXterm("beta");
   ASSERT_TRUE(alpha && beta);
   p().windowServer.setFrontProcessWithWindow(0, alpha);
@@ -141,9 +154,9 @@ TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
   EXPECT_EQ(p().workspace.menuBarOwningApplication(), alphaApp);
 }
 
-// Two terminals are two applications of one desktop entry. Opening the entry of the one just brought
-// forward (as a switch to an application does) must keep it in front, not fetch the other, nor ask for
-// it a second time.
+// Two terminals are one application. Bringing it forward and then opening its entry (as a switch to an
+// application does) brings its most recent window and keeps it in front: never the other, and the window
+// manager is asked once.
 TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
   const WindowNumber alpha = x->startXterm("alpha");
   const WindowNumber beta = x->startXterm("beta");
@@ -153,13 +166,17 @@ TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
   const WindowNumber fence = fences().front();
   const auto entry = p().workspace.urlForApplication("debian-xterm");
   ASSERT_TRUE(entry);
+  const auto app = applicationOf(alpha);
+  ASSERT_TRUE(app);
   e2e::XClient watcher;
   watcher.watch();
   for (const WindowNumber window : {alpha, beta}) watcher.watchFocus(window);
   for (const WindowNumber window : {alpha, beta, alpha}) {
     const WindowNumber other = window == alpha ? beta : alpha;
-    const auto app = applicationOf(window);
-    ASSERT_TRUE(app);
+    // The window becomes the application's most recent one; then another program comes forward.
+    p().windowServer.setFrontProcessWithWindow(0, window);
+    ASSERT_TRUE(waitUntil([&] { return watcher.activeWindow() == window; }));
+    afterFence(watcher, fence);
     watcher.clear();
     p().workspace.activate(*app, true);
     p().workspace.openApplication(*entry);
@@ -198,7 +215,7 @@ TEST_F(X11BackendTest, WorkspaceSignalsFollowLaunchesActivationsAndEndings) {
   x->run({"xdotool", "set_desktop", "1"});
   EXPECT_TRUE(waitUntil([&] { return spaceChanges == 1; }));
 
-  x->stop(pid);
+  x->stop(processOf(gamma));
   EXPECT_TRUE(waitUntil([&] { return terminated == std::vector<Pid>{pid}; }));
   EXPECT_GE(windowChanges, 1);
   EXPECT_FALSE(listed(gamma));
@@ -253,7 +270,7 @@ TEST_F(X11BackendTest, TheWindowCacheAgreesWithAFreshReadAfterWindowEvents) {
           "4000000000"});
   const WindowNumber delta = x->startXterm("delta");
   ASSERT_TRUE(delta);
-  x->stop(applicationOf(delta)->processIdentifier);
+  x->stop(processOf(delta));
   ASSERT_TRUE(waitUntil([&] { return x->windowsNamed("delta").empty(); }));
 
   struct Seen {
