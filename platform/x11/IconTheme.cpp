@@ -172,9 +172,13 @@ std::optional<QString> IconTheme::lookUp(const QString& rawName, int size) const
   const QString name = withoutImageExtension(rawName);
   if (name.contains(u'/')) return std::nullopt;
   // Depth first through each theme's parents; every theme is looked at once.
+  // A copy of its own, made under the lock: a shared one would be changed in place once setThemes drops
+  // the chain's other reference, and Qt's check of that reference orders nothing with the other thread.
   QStringList pending = [this] {
     std::lock_guard lock(mutex_);
-    return themes_;
+    QStringList chain = themes_;
+    chain.detach();
+    return chain;
   }();
   QStringList seen;
   while (!pending.isEmpty()) {
