@@ -785,9 +785,19 @@ TEST_F(PanelTest, TheAddTilesWordsAndTheColumnEditorsTitleReadOverAWhiteAndABlac
       ASSERT_TRUE(waitUntil(
           [&] {
             showSwitcher();
+            // The plus in the same place in two pictures a poll apart: the panel may come onto the
+            // screen before it has taken its last place and size, and the settings button is found from
+            // this picture.
+            std::optional<Rect> before;
             const bool seen = waitUntil([&] {
               picture = client->screenPixels(band);
-              return composited() == compositor && picture == client->screenPixels(band) && findPlus();
+              if (composited() != compositor || picture != client->screenPixels(band) || !findPlus()) {
+                before.reset();
+                return false;
+              }
+              const bool still = before == plus;
+              before = plus;
+              return still;
             });
             if (!seen) closeSwitcher();
             return seen;
