@@ -202,14 +202,17 @@ class Desktop {
     if (!session_) return false;
     ::setenv("XDG_CONFIG_HOME", (session_->folder() + "/config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (session_->folder() + "/cache").c_str(), 1);
-    // The sample windows are an installed application, as the programs a person switches between are:
-    // a desktop entry names their class, so that the switch opens the application by its entry too.
+    // The sample windows are installed applications, as the programs a person switches between are: a
+    // desktop entry of each names its class, so that the switch opens the application by its entry too.
+    // Each is a program of its own (processes of one entry would be one application).
     const std::string data = session_->folder() + "/data";
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     std::filesystem::create_directories(data + "/applications");
-    std::ofstream(data + "/applications/testwin.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Sample windows\nExec=" HV_TEST_WINDOWS " 1 sample\n"
-        << "StartupWMClass=TestWin\n";
+    for (const char* name : {"A", "B", "load"}) {
+      std::ofstream(data + "/applications/bench-" + name + ".desktop")
+          << "[Desktop Entry]\nType=Application\nName=Sample windows " << name << "\nExec=" HV_TEST_WINDOWS
+          << " 1 " << name << " 320x200 class=" << name << "\nStartupWMClass=" << name << "\n";
+    }
     x_ = std::make_unique<e2e::XClient>();
     if (!x_->connected()) return false;
     x_->watch();
@@ -511,7 +514,8 @@ class Desktop {
 
   bool addWindows(int count, const std::string& title, const std::string& size = "320x200") {
     const auto listed = [&] { return session_->windowsNamed(title + " " + std::to_string(count - 1)); };
-    programs_[title] = session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title, size});
+    programs_[title] =
+        session_->spawn({HV_TEST_WINDOWS, std::to_string(count), title, size, "class=" + title});
     return e2e::waitUntil([&] { return !listed().empty(); }, 30s);
   }
 
