@@ -135,14 +135,6 @@ int librariesMapped(pid_t pid, std::initializer_list<const char*> parts) {
   return int(found.size());
 }
 
-bool handlesSigterm(pid_t pid) {
-  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-  }
-  return false;
-}
-
 // Changes of what the screen shows, reported by the server on a connection of their own. The screen is
 // read only after a change: a reader that asked for the pixels again and again would keep the
 // one-threaded server from the program's own requests, and time itself rather than the program.
@@ -523,7 +515,7 @@ class Desktop {
 
   bool startProgram() {
     program_ = session_->spawn({programPath()});
-    if (!e2e::waitUntil([&] { return handlesSigterm(program_); }, 20s)) return false;
+    if (!e2e::waitUntil([&] { return e2e::handlesSignal(program_, SIGTERM); }, 20s)) return false;
     panels_ = x_->topLevelsNamed(kPanelTitle);
     return !panels_.empty();
   }

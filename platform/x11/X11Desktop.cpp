@@ -1,11 +1,17 @@
 #include "platform/x11/X11Desktop.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 
 #include "platform/x11/ProcStat.h"
 
 namespace hv::x11 {
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="halverdine.desktop.debug=true"): a trace of what the comparisons
+// saw, for whoever needs to know that a change of the desktop has reached the program.
+Q_LOGGING_CATEGORY(lcDesktop, "halverdine.desktop", QtWarningMsg)
 
 constexpr auto kBatchInterval = std::chrono::milliseconds(10);
 constexpr std::uint32_t kSourcePager = 2;
@@ -143,6 +149,7 @@ void X11Desktop::closeWindow(xcb_window_t window) {
 }
 
 void X11Desktop::refresh() {
+  traceActiveWindow();
   if (auto manager = std::pair(state()->windowManager, state()->supported); manager != windowManager_) {
     windowManager_ = std::move(manager);
     windowManagerChanged.send();
@@ -191,6 +198,13 @@ void X11Desktop::refresh() {
   }
   applications_ = std::move(now);
   for (const Pid application : changed) windowsChanged.send(application);
+}
+
+void X11Desktop::traceActiveWindow() {
+  const xcb_window_t active = state()->activeWindow.value_or(XCB_NONE);
+  if (active == tracedActiveWindow_) return;
+  tracedActiveWindow_ = active;
+  qCDebug(lcDesktop, "active window 0x%x", active);
 }
 
 }  // namespace hv::x11

@@ -78,6 +78,7 @@ class X11Desktop {
     std::vector<std::string> commandLine;
   };
   void refresh();
+  void traceActiveWindow();
   std::optional<Application> listedIn(const DesktopState& state, Pid application) const;
   // Any thread (window names are listed from any thread).
   Process process(Pid pid) const;
@@ -104,6 +105,7 @@ class X11Desktop {
   std::function<xcb_timestamp_t()> userTime_;
   // The window this turn of the main loop asked the window manager to activate.
   xcb_window_t requestedThisTurn_ = XCB_NONE;
+  xcb_window_t tracedActiveWindow_ = XCB_NONE;
 };
 
 }  // namespace hv::x11

@@ -55,8 +55,8 @@ TEST_F(ProgramTest, SettingsSurviveAWindowManagerThatStartsLater) {
   // Alt+Tab goes to the next window of the active application.
   const auto w = startTestWindows(2, "w");
   ASSERT_EQ(w.size(), 2u);
-  ASSERT_TRUE(activate(w[0]));
-  ASSERT_TRUE(activate(w[1]));
+  ASSERT_TRUE(activateSeen(pid, w[0]));
+  ASSERT_TRUE(activateSeen(pid, w[1]));
   client->poll();
   EXPECT_FALSE(client->exposedOffScreen(early[0])) << "a window was captured while the switcher was hidden";
   tap("alt", "Tab");

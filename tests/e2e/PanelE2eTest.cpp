@@ -362,7 +362,7 @@ TEST_F(PanelTest, HoverSelectsAnApplicationAndAClickActivatesAnApplicationOrAWin
   const auto other = application("other", 1, 1000);
   for (const auto w : {trio[0], solo[0], other[0]}) ASSERT_TRUE(activate(w));  // row: other, solo, trio
   enableWindowSwitching();
-  start();
+  const pid_t pid = start();
 
   // Super+Tab selects "solo", whose one window shows no strip.
   showSwitcher();
@@ -384,7 +384,7 @@ TEST_F(PanelTest, HoverSelectsAnApplicationAndAClickActivatesAnApplicationOrAWin
   EXPECT_TRUE(staysActive(other[0]));
 
   // A click on a window's preview brings that window forward.
-  ASSERT_TRUE(activate(trio[0]) && activate(solo[0]));  // Super+Tab selects the trio
+  ASSERT_TRUE(activateSeen(pid, trio[0]) && activateSeen(pid, solo[0]));  // Super+Tab selects the trio
   showSwitcher();
   std::vector<Rect> third;
   ASSERT_TRUE(waitUntil([&] { return (third = runsOfColor(kAbove, windowColor(2))).size() == 1; }));
@@ -873,7 +873,7 @@ TEST_F(PanelTest, TheProcessesOfOneProgramAreOneApplication) {
   ASSERT_TRUE(other);
   ASSERT_TRUE(activate(second[0]) && activate(first[0]) && activate(other));  // row: other, the program
   enableWindowSwitching();
-  start();
+  const pid_t pid = start();
 
   showSwitcher();
   EXPECT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 1; })) << iconsOn(kAbove).size() << " cards";
@@ -884,7 +884,7 @@ TEST_F(PanelTest, TheProcessesOfOneProgramAreOneApplication) {
   keys({"keyup", "super"});
   EXPECT_TRUE(staysActive(first[0]));
 
-  ASSERT_TRUE(activate(other));
+  ASSERT_TRUE(activateSeen(pid, other));  // Super+Tab selects the program
   showSwitcher();
   ASSERT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 1; }));
   keys({"key", "q"});

@@ -98,7 +98,7 @@ TEST_F(TerminalsTest, ASuperTabPressedAsTheProgramStartsLastsUntilSuperIsLetGo) 
 TEST_F(ProgramTest, AltTabCyclesTheWindowsOfTheActiveApplicationOnly) {
   enableWindowSwitching();
   ASSERT_TRUE(x->startXterm("other"));
-  start();
+  const pid_t pid = start();
   for (const std::string kind : {"", "anonymous"}) {
     const std::string prefix = kind.empty() ? "w" : "t";
     x->spawn({HV_TEST_WINDOWS, "3", prefix, "320x200", kind});
@@ -110,7 +110,7 @@ TEST_F(ProgramTest, AltTabCyclesTheWindowsOfTheActiveApplicationOnly) {
       }
       return w[0] && w[1] && w[2];
     }));
-    for (const auto window : w) ASSERT_TRUE(activate(window));  // 2 in front, then 1, then 0
+    for (const auto window : w) ASSERT_TRUE(activateSeen(pid, window));  // 2 in front, then 1, then 0
 
     tap("alt", "Tab");
     EXPECT_TRUE(staysActive(w[1])) << prefix;
@@ -162,12 +162,12 @@ TEST_F(TerminalsTest, TheNextShowingKnowsOfClientsStartedAndEndedMeanwhile) {
   const auto alpha = x->startXterm("alpha");
   const auto beta = x->startXterm("beta", "80x24+500+300");
   ASSERT_TRUE(alpha && beta);
-  start();
+  const pid_t pid = start();
 
   // Started after the program: the newest application, one tap away from the one before it.
   const auto gamma = x->startXterm("gamma", "80x24+300+500");
   ASSERT_TRUE(gamma);
-  ASSERT_TRUE(activate(gamma));
+  ASSERT_TRUE(activateSeen(pid, gamma));
   tap("super", "Tab");
   EXPECT_TRUE(staysActive(beta));
   tap("super", "Tab");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "model/ApplicationStateModel.h"
 #include "platform/PlistUserDefaults.h"
@@ -25,6 +26,9 @@ using namespace std::chrono_literals;
 inline constexpr const char* kPanelTitle = "Halverdine switcher";
 inline constexpr std::uint32_t kTab = 0xff09;
 inline constexpr std::uint32_t kSuper = 0xffeb;  // Super_L
+// How each line of the program's trace of the desktop begins (the program writes it when asked to, as
+// these tests do); it names the active window each time the program sees it change.
+inline constexpr std::string_view kDesktopTrace = "halverdine.desktop: ";
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,6 +49,8 @@ class ProgramTest : public XTest {
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     settingsFile = home + "/config/halverdine/halverdine.plist";
+    // The program traces the active window it sees, for `activateSeen`; `errors` leaves the trace out.
+    ::setenv("QT_LOGGING_RULES", "halverdine.desktop.debug=true", 1);
     // A user past the first start: the onboarding window would take the focus these tests watch.
     PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
     client = std::make_unique<XClient>();
@@ -64,7 +70,7 @@ class ProgramTest : public XTest {
   pid_t start(const std::vector<std::string>& command = {HV_PROGRAM}) {
     const pid_t pid = x->spawn(command);
     EXPECT_GT(pid, 0);
-    const bool launched = waitUntil([&] { return !x->running(pid) || handlesSigterm(pid); }, 15s);
+    const bool launched = waitUntil([&] { return !x->running(pid) || handlesSignal(pid, SIGTERM); }, 15s);
     const bool ready =
         launched &&
         waitUntil([&] { return !x->running(pid) || client->keyTaken(kTab, XCB_MOD_MASK_1); }, 15s);
@@ -73,15 +79,22 @@ class ProgramTest : public XTest {
     return pid;
   }
 
-  static bool handlesSigterm(pid_t pid) {
-    std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  // What the program said on standard error, without its trace of the desktop.
+  std::string errors(pid_t pid) {
+    std::istringstream log(readFile(x->logOf(pid)));
+    std::string said;
+    for (std::string line; std::getline(log, line);) {
+      if (!line.starts_with(kDesktopTrace)) said += line + "\n";
     }
-    return false;
+    return said;
   }
-
-  std::string errors(pid_t pid) { return readFile(x->logOf(pid)); }
+  // The active window the running program saw last; 0 before it saw one.
+  unsigned long activeWindowSeen(pid_t program) {
+    const std::string log = readFile(x->logOf(program));
+    const std::string active = std::string(kDesktopTrace) + "active window 0x";
+    const auto at = log.rfind(active);
+    return at == std::string::npos ? 0 : std::strtoul(log.c_str() + at + active.size(), nullptr, 16);
+  }
 
   // The settings of a user who went through the first start and turned window switching on (it is off
   // by default).
@@ -111,6 +124,13 @@ class ProgramTest : public XTest {
   bool activate(unsigned long window) {
     x->run({"xdotool", "windowactivate", std::to_string(window)});
     return becomesActive(window);
+  }
+  // Brings a window to the front and waits until the running program has seen it there. The program
+  // takes the desktop's changes in short batches, so of two activations in quick succession it sees only
+  // the last (a person never keeps a window in front for so short a time); a test that means both to
+  // count waits for each.
+  bool activateSeen(pid_t program, unsigned long window) {
+    return activate(window) && waitUntil([&] { return activeWindowSeen(program) == window; });
   }
   // Active now, and still after the time a late activation would take.
   bool staysActive(unsigned long window) {

@@ -80,6 +80,10 @@ class XvfbSession {
   int spawned_ = 0;
 };
 
+// Whether a running process has a handler of its own for `signal` (a program that installs its handlers
+// as the last step of its start has started once it does).
+bool handlesSignal(pid_t pid, int signal);
+
 // Polls `condition` until it holds or `timeout` passes, running Qt's events meanwhile when there is an
 // application. Returns the last value of the condition.
 bool waitUntil(const std::function<bool()>& condition,

@@ -151,7 +151,8 @@ TEST_F(X11BackendTest, ActivationFollowsTheWindowToItsDesktop) {
   EXPECT_EQ(currentSpace(), 3u);
   p().workspace.activate(*alphaApp, true);
   EXPECT_TRUE(waitUntil([&] { return x->activeWindow() == alpha && currentSpace() == 1; }));
-  EXPECT_EQ(p().workspace.menuBarOwningApplication(), alphaApp);
+  // The window manager announces the desktop before the active window: the backend learns of them in turn.
+  EXPECT_TRUE(waitUntil([&] { return p().workspace.menuBarOwningApplication() == alphaApp; }));
 }
 
 // Two terminals are one application. Bringing it forward and then opening its entry (as a switch to an
