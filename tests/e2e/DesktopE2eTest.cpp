@@ -18,6 +18,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XdgIcons.h"
 #include "tests/e2e/E2e.h"
+#include "tests/e2e/SettingsManager.h"
 #include "tests/e2e/TestWindowIcon.h"
 #include "tests/platform/ScopedEnvironment.h"
 
@@ -79,23 +80,7 @@ struct IconDesktop {
 
 class DesktopTest : public XTest {
  protected:
-  // The settings manager's file, read at its start and at SIGHUP.
-  std::string settingsFile() const { return x->folder() + "/xsettingsd.conf"; }
-  void writeSettings(const std::string& themeName) {
-    std::ofstream(settingsFile()) << "Net/ThemeName \"" << themeName << "\"\n";
-  }
-  // Started, and serving its settings.
-  pid_t startSettingsManager(const std::string& themeName) {
-    writeSettings(themeName);
-    const pid_t manager = x->spawn({"xsettingsd", "-c", settingsFile()});
-    x11::XSettings probe(x11::X11Connection::open());
-    EXPECT_TRUE(waitUntil([&] { return probe.string("Net/ThemeName").has_value(); }));
-    return manager;
-  }
-  void changeSettings(pid_t manager, const std::string& themeName) {
-    writeSettings(themeName);
-    ::kill(manager, SIGHUP);
-  }
+  static std::string themeNamed(const std::string& name) { return "Net/ThemeName \"" + name + "\""; }
 
   QTemporaryDir data;
 };
@@ -258,13 +243,14 @@ TEST_F(DesktopTest, TheLookFollowsTheSettingsManagerWhileItStartsChangesAndEnds)
   const Subscription counted = appearance.changed.connect([&] { ++changes; });
   EXPECT_FALSE(appearance.isDark());  // no manager, no portal
 
-  const pid_t manager = startSettingsManager("Adwaita-dark");
+  SettingsManager manager(*x, themeNamed("Adwaita-dark"));
+  ASSERT_TRUE(manager.ready());
   EXPECT_TRUE(waitUntil([&] { return appearance.isDark(); }));
-  changeSettings(manager, "Adwaita");
+  ASSERT_TRUE(manager.serve(themeNamed("Adwaita")));
   EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));
-  changeSettings(manager, "Arc-Dark");
+  ASSERT_TRUE(manager.serve(themeNamed("Arc-Dark")));
   EXPECT_TRUE(waitUntil([&] { return appearance.isDark(); }));
-  x->stop(manager);
+  manager.stop();
   EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));
   EXPECT_EQ(changes, 4);
 }
@@ -275,7 +261,8 @@ TEST_F(DesktopTest, ThePortalsPreferenceComesBeforeTheThemeName) {
   ASSERT_TRUE(portalBus.registerObject("/org/freedesktop/portal/desktop", &portal,
                                        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
   ASSERT_TRUE(portalBus.registerService("org.freedesktop.portal.Desktop"));
-  const pid_t manager = startSettingsManager("Adwaita-dark");
+  SettingsManager manager(*x, themeNamed("Adwaita-dark"));
+  ASSERT_TRUE(manager.ready());
 
   x11::XSettings settings(x11::X11Connection::open());
   x11::DesktopAppearance appearance(settings);
@@ -284,7 +271,7 @@ TEST_F(DesktopTest, ThePortalsPreferenceComesBeforeTheThemeName) {
   EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));
   portal.setScheme(1);  // prefers dark
   EXPECT_TRUE(waitUntil([&] { return appearance.isDark(); }));
-  changeSettings(manager, "Adwaita");
+  ASSERT_TRUE(manager.serve(themeNamed("Adwaita")));
   portal.setScheme(0);  // no preference: the theme name decides
   EXPECT_TRUE(waitUntil([&] { return !appearance.isDark(); }));
 

@@ -21,6 +21,7 @@
 #include "platform/Color.h"
 #include "platform/PropertyList.h"
 #include "tests/e2e/ProgramFixture.h"
+#include "tests/e2e/SettingsManager.h"
 #include "tests/e2e/TestWindowIcon.h"
 #include "tests/platform/ScopedEnvironment.h"
 
@@ -903,7 +904,6 @@ TEST_F(PanelTest, ThePanelTurnsDarkWhenTheDesktopDoes) {
   const auto window = application("solo", 1, 40);
   ASSERT_TRUE(activate(window[0]));
   start();
-  const std::string conf = x->folder() + "/xsettingsd.conf";
   // The brightness of the screen while the panel shows, once its tiles are drawn.
   const auto showingBrightness = [&] {
     keys({"keydown", "super", "key", "Tab"});
@@ -915,14 +915,13 @@ TEST_F(PanelTest, ThePanelTurnsDarkWhenTheDesktopDoes) {
   };
   const double light = showingBrightness();
 
-  std::ofstream(conf) << "Net/ThemeName \"Adwaita-dark\"\n";
-  const pid_t manager = x->spawn({"xsettingsd", "-c", conf});
+  SettingsManager manager(*x, "Net/ThemeName \"Adwaita-dark\"");
+  ASSERT_TRUE(manager.ready());
   // The program follows the desktop while it runs; the change reaches it on its own time.
   double dark = light;
   EXPECT_TRUE(waitUntil([&] { return (dark = showingBrightness()) < light - 10; }, 10s))
       << "light " << light << ", dark " << dark;
-  std::ofstream(conf) << "Net/ThemeName \"Adwaita\"\n";
-  ::kill(manager, SIGHUP);
+  ASSERT_TRUE(manager.serve("Net/ThemeName \"Adwaita\""));
   double again = dark;
   EXPECT_TRUE(waitUntil([&] { return (again = showingBrightness()) > dark + 10; }, 10s))
       << "dark " << dark << ", light again " << again;
@@ -967,12 +966,10 @@ TEST_F(PanelTest, TheIconsComeFromTheThemeTheDesktopNamesAndFollowItsChange) {
   };
   EXPECT_TRUE(showingShows(kFallback)) << "no settings manager: hicolor";
 
-  const std::string conf = x->folder() + "/xsettingsd.conf";
-  std::ofstream(conf) << "Net/IconThemeName \"HvRed\"\n";
-  const pid_t manager = x->spawn({"xsettingsd", "-c", conf});
+  SettingsManager manager(*x, "Net/IconThemeName \"HvRed\"");
+  ASSERT_TRUE(manager.ready());
   EXPECT_TRUE(waitUntil([&] { return showingShows(kRed); }, 10s)) << "the theme the desktop names";
-  std::ofstream(conf) << "Net/IconThemeName \"HvBlue\"\n";
-  ::kill(manager, SIGHUP);
+  ASSERT_TRUE(manager.serve("Net/IconThemeName \"HvBlue\""));
   EXPECT_TRUE(waitUntil([&] { return showingShows(kBlue); }, 10s)) << "the theme chosen while it runs";
 }
 
