@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
+#include <QWindow>
 
 #include "panel/BookmarksCountSettings.h"
 #include "panel/ScreenEnvironment.h"
@@ -67,6 +68,10 @@ SearchWindow::SearchWindow(const Screen& screen) : QWidget(nullptr, kPanelFlags)
   connect(root_, &SwitcherView::drawnRegionChanged, this, [this] { updateShape(); });
   root_->resize(screen_.frame.toAlignedRect().size());
   updateShape();
+  holdAgain_.setInterval(kHoldAgainInterval);
+  connect(&holdAgain_, &QTimer::timeout, this, [this] {
+    if (holdsPointer() && windowHandle()) windowHandle()->setMouseGrabEnabled(true);
+  });
   cancellables_.push_back(root_->viewModel().visible.onStore([this](bool visible) {
     if (visible) showOffScreenLater_.request();
   }));
@@ -136,7 +141,7 @@ void SearchWindow::resignKey() {
 }
 
 void SearchWindow::orderOut() {
-  if (holdsPointer()) releaseMouse();
+  letGoOfPointer();
   offScreen_ = false;
   hide();
   firstFrameDue_ = false;
@@ -198,7 +203,7 @@ void SearchWindow::close() {
   closed_ = true;
   key_ = false;
   if (fade_) fade_->stop();
-  if (holdsPointer()) releaseMouse();
+  letGoOfPointer();
   QWidget::close();
 }
 
@@ -312,11 +317,25 @@ bool SearchWindow::holdsPointer() const {
 void SearchWindow::watchPointer(QPoint pointer) {
   const bool watch = !closed_ && isVisible() && root_->viewModel().visible() && !onAnyPanel(pointer);
   if (watch && !holdsPointer()) {
-    setMouseTracking(true);
-    grabMouse();
-  } else if (!watch && holdsPointer()) {
-    releaseMouse();
+    holdPointer();
+  } else if (!watch) {
+    letGoOfPointer();
   }
+}
+
+// A hold of the pointer fails while another client holds it for a moment (the window manager does, for a
+// press on the desktop), and the toolkit does not tell: it then counts the hold as taken, and a press
+// beside the panel would never come. So the hold is asked for again while it lasts, which takes it once
+// the other client lets go (asking again for a hold already taken changes nothing).
+void SearchWindow::holdPointer() {
+  setMouseTracking(true);
+  grabMouse();
+  holdAgain_.start();
+}
+
+void SearchWindow::letGoOfPointer() {
+  holdAgain_.stop();
+  if (holdsPointer()) releaseMouse();
 }
 
 void SearchWindow::leaveEvent(QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include "panel/DeferredUpdate.h"
@@ -76,10 +77,14 @@ class SearchWindow : public QWidget, public PanelWindow {
   // Holds the pointer while it is (at `pointer`, global) beside every panel of a shown switcher.
   void watchPointer(QPoint pointer);
   bool holdsPointer() const;
+  void holdPointer();
+  void letGoOfPointer();
 
   // From the panel's build to its drawing off screen: the start's own work and a press made at once
   // come first.
   static constexpr std::chrono::milliseconds kWarmUpDelay{500};
+  // How often a hold of the pointer is asked for again while it lasts.
+  static constexpr std::chrono::milliseconds kHoldAgainInterval{200};
   // How much wider and taller than the hidden panel its drawing buffer is made.
   static constexpr double kBufferRoom = 1.25;
 
@@ -105,6 +110,7 @@ class SearchWindow : public QWidget, public PanelWindow {
   bool compositing_ = true;
   QRegion blurred_;  // asked of the compositor last
   QPointer<QPropertyAnimation> fade_;
+  QTimer holdAgain_;
   bool key_ = false;
   bool closed_ = false;
   // Shown, but off the screens.
