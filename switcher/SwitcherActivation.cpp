@@ -56,11 +56,22 @@ void SwitcherCore::showPanels(const std::function<void()>& completion) {
   const auto after = [spent](Duration delay) { return std::max(Duration(0), delay - spent); };
   model().visible = true;
   cancelAll({core.openWork, core.openSecondWork, core.canHoverWork});
-  core.openWork = queue.asyncAfter(after(kFirstShowPass), [] { presentPanels(); });
-  core.openSecondWork = queue.asyncAfter(after(kSecondShowPass), [] { presentPanels(); });
+  core.openWork = queue.asyncAfter(after(kFirstShowPass), [] { presentPanelsWhileHeld(); });
+  core.openSecondWork = queue.asyncAfter(after(kSecondShowPass), [] { presentPanelsWhileHeld(); });
   core.canHoverWork = queue.asyncAfter(after(kHoverDelay), [] { model().canHover = true; });
   hotkeys().enable(kNextBookmark);
   completion();
+}
+
+// A press handled late (on a busy machine) may have its quick release waiting unread already: the panels
+// of a switch held by a modifier come on screen only once the key state says it is still held, and a
+// switch whose modifier is up ends without them.
+void SwitcherCore::presentPanelsWhileHeld() {
+  if (shared().switchModifier_ == 0) {
+    presentPanels();
+    return;
+  }
+  readSwitchModifier([] { presentPanels(); });
 }
 
 void SwitcherCore::reloadApplicationsAndShow(const std::function<void()>& completion) {

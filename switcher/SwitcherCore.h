@@ -100,6 +100,8 @@ class SwitcherCore {
   static void closePanels();
   // One show pass: each panel framed to its live screen, brought in front, made key and faded in.
   static void presentPanels();
+  // A show pass of a switch held by a modifier, once the key state says it is still held.
+  static void presentPanelsWhileHeld();
   static void fadeOutPanels();
   // The live screen that stands for a recorded one: the first with the same display number.
   static std::optional<Screen> screenMatching(const std::vector<Screen>& screens, const Screen& screen);
@@ -164,6 +166,8 @@ class SwitcherCore {
   // road of its release. Runs right after a first press (once the keyboard is ours) and every
   // kModifierPoll while the switch is open.
   static void checkSwitchModifier();
+  // Reads the key state: ends the switch when its modifier is up, else calls `stillHeld` (if any).
+  static void readSwitchModifier(std::function<void()> stillHeld);
   // The modifier whose release ends a switch opened by this shortcut: Command, else Option, else
   // Control, else Shift; 0 for a shortcut without one (nothing to wait for).
   static ModifierFlags switchModifierOf(const Shortcut& shortcut);

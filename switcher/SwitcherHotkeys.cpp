@@ -151,11 +151,20 @@ void SwitcherCore::startModifierPoll() {
 }
 
 void SwitcherCore::checkSwitchModifier() {
+  readSwitchModifier({});
+}
+
+void SwitcherCore::readSwitchModifier(std::function<void()> stillHeld) {
   if (!model().visible() || shared().switchModifier_ == 0) return;
-  platform().modifiers.pollFlags([](ModifierFlags flags) {
+  platform().modifiers.pollFlags([stillHeld = std::move(stillHeld)](ModifierFlags flags) {
     // The answer may come after the switch has ended, or after another has begun.
     const ModifierFlags held = shared().switchModifier_;
-    if (model().visible() && held != 0 && !(flags & held)) handleFlagsChanged(flags);
+    if (!model().visible() || held == 0) return;
+    if (!(flags & held)) {
+      handleFlagsChanged(flags);
+    } else if (stillHeld) {
+      stillHeld();
+    }
   });
 }
 

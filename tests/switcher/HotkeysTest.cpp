@@ -85,6 +85,25 @@ TEST_F(HotkeysTest, TheFirstPassComesFortyMillisecondsAfterThePressHoweverLongIt
   EXPECT_TRUE(anyPanelShown()) << "40 ms after the press, not after its handling";
 }
 
+// On a busy machine a quick switch's press may be handled after its release, with the release still
+// unread: past the first pass's time, the pass finds the modifier up and ends the switch unseen.
+TEST_F(HotkeysTest, APressHandledAfterItsReleaseEndsTheSwitchWithoutAPanel) {
+  threeApplications();
+  fake.windowServer.listing = [&] {
+    fake.mainQueue.spend(SwitcherCore::kFirstShowPass);
+    fake.modifiers.flags = 0;  // let go meanwhile; no event has told of it yet
+  };
+  desktop.holdModifiers(modifier::Command);
+  desktop.press(kCommandTab);
+  fake.windowServer.listing = nullptr;
+  desktop.advance(milliseconds(1000));
+  for (const auto& panel : fake.panels.created) {
+    EXPECT_EQ(std::count(panel->log().begin(), panel->log().end(), "front"), 1) << "only while it was built";
+  }
+  EXPECT_FALSE(model().visible());
+  EXPECT_EQ(fake.workspace.menuBarOwner, c);
+}
+
 TEST_F(HotkeysTest, AQuickSwitchNeverShowsAPanel) {
   threeApplications();
   switchWith(modifier::Command, kCommandTab);
