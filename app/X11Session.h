@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowDestroyWatch.h"
 #include "model/Models.h"
 #include "panel/SearchWindow.h"
 #include "platform/x11/X11Platform.h"
@@ -9,8 +10,9 @@ namespace hv {
 
 // The program on a real X11 desktop: the X11 services with our panels and the shell (tray item,
 // onboarding), the keyboard taken while the switcher shows (its keys go to the panel's shortcuts, then to the
-// panel under the pointer; a switch whose keyboard another program holds ends at once), and the loss of the X
-// server ending the program through its quit road.
+// panel under the pointer; a switch whose keyboard another program holds ends at once), our windows that
+// another client destroys closed as by their close box, and the loss of the X server ending the program
+// through its quit road.
 class X11Session {
  public:
   X11Session();
@@ -27,6 +29,7 @@ class X11Session {
   x11::X11Platform x11_;
   // After the platform: the tray item goes before the platform it uses.
   Shell shell_;
+  WindowDestroyWatch destroyWatch_;
   Cancellables subscriptions_;
 };
 

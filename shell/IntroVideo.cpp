@@ -1,10 +1,14 @@
 #include "shell/IntroVideo.h"
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 
+#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -32,13 +36,26 @@ IntroVideo::IntroVideo(const QString& path, const QString& player, QWidget* pare
   // What the player says (no decoder, a file it cannot play) goes to our standard error.
   player_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   connect(player_, &QProcess::readyReadStandardOutput, this, &IntroVideo::readFrames);
+  // The player ends with the program, however the program ends: the signal is asked for in the new
+  // process before the player's own code runs, and a program that ended before the asking is no
+  // longer the new process's parent.
+  player_->setChildProcessModifier([program = ::getpid()] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != program) ::_exit(1);
+  });
   player_->start(player, {path});
 }
 
+// The player is killed and reaped once its end is reported: the column goes at once, whatever the player
+// is doing.
 IntroVideo::~IntroVideo() {
-  if (!player_) return;
+  if (!player_ || player_->state() == QProcess::NotRunning) return;
+  player_->disconnect(this);
+  player_->setParent(QCoreApplication::instance());
+  connect(player_, &QProcess::stateChanged, player_, [player = player_](QProcess::ProcessState state) {
+    if (state == QProcess::NotRunning) player->deleteLater();
+  });
   player_->kill();
-  player_->waitForFinished();
 }
 
 QString IntroVideo::resourcePath() {

@@ -8,9 +8,9 @@
 // its whole life, since the media framework never unloads what it loaded. It draws nothing itself and
 // connects to no display, so no OpenGL driver loads either.
 //
-// Ends with status 0 when standard output closes or the program that started it ends, 2 when this system
-// cannot decode H.264 video, 3 when the file cannot be played, 64 for a wrong call.
-#include <sys/prctl.h>
+// Ends with status 0 when standard output closes, 2 when this system cannot decode H.264 video, 3 when the
+// file cannot be played, 64 for a wrong call. The program that starts it has the kernel end it when that
+// program ends (shell/IntroVideo.cpp), before any of its code runs here.
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -52,7 +52,6 @@ bool writeFrame(const QImage& frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   std::signal(SIGPIPE, SIG_IGN);  // a closed output ends the loop below, quietly
   // The platform without a display: the player needs a GUI application, the frames no window.
   qputenv("QT_QPA_PLATFORM", "minimal");

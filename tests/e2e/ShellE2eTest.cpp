@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "model/ApplicationStateModel.h"
@@ -111,8 +112,8 @@ class ShellTest : public XTest {
   static bool hasLoaded(pid_t pid, const std::string& file) {
     return readFile("/proc/" + std::to_string(pid) + "/maps").find(file) != std::string::npos;
   }
-  // Whether a child process of `pid` runs the program at `path`.
-  static bool runsChild(pid_t pid, const std::string& path) {
+  // The child process of `pid` that runs the program at `path`; 0 when none does.
+  static pid_t childRunning(pid_t pid, const std::string& path) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
       const std::string stat = readFile(entry.path().string() + "/stat");
@@ -122,66 +123,130 @@ class ShellTest : public XTest {
       std::string state;
       pid_t parent = 0;
       if (!(fields >> state >> parent) || parent != pid) continue;
-      if (std::filesystem::read_symlink(entry.path() / "exe", error) == path) return true;
+      if (std::filesystem::read_symlink(entry.path() / "exe", error) == path)
+        return pid_t(std::stol(entry.path().filename().string()));
     }
-    return false;
+    return 0;
   }
   void pastFirstStart() {
     PlistUserDefaults(settingsFile).set(ApplicationStateModel::kIsFirstApplicationLaunchKey, false);
   }
 
+  // A tray on the private session bus, for the program started next: its item registers with `watcher`.
+  void offerTray() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected());
+    ASSERT_TRUE(bus.registerObject("/StatusNotifierWatcher", &watcher,
+                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties |
+                                       QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(bus.registerService("org.kde.StatusNotifierWatcher"));
+    trayOffered = true;
+  }
+  void TearDown() override {
+    if (trayOffered) {
+      QDBusConnection::sessionBus().unregisterService("org.kde.StatusNotifierWatcher");
+      QDBusConnection::sessionBus().unregisterObject("/StatusNotifierWatcher");
+    }
+    XTest::TearDown();
+  }
+  // The menu of the program's tray item, once the item has registered and its menu lists `label`
+  // (null when it does not in time); its items' ids by label in `ids`.
+  std::unique_ptr<QDBusInterface> trayMenu(pid_t pid, const QString& label) {
+    if (!waitUntil([&] { return !watcher.items.isEmpty(); }, 15s)) {
+      ADD_FAILURE() << "no tray item\n" << readFile(x->logOf(pid));
+      return nullptr;
+    }
+    QString service = watcher.items.first();
+    QString itemPath = QStringLiteral("/StatusNotifierItem");
+    if (const auto slash = service.indexOf('/'); slash > 0) {
+      itemPath = service.mid(slash);
+      service = service.left(slash);
+    }
+    QDBusInterface item(service, itemPath, "org.kde.StatusNotifierItem", QDBusConnection::sessionBus());
+    const auto menuPath = item.property("Menu").value<QDBusObjectPath>();
+    if (menuPath.path().isEmpty()) return nullptr;
+    auto menu = std::make_unique<QDBusInterface>(service, menuPath.path(), "com.canonical.dbusmenu",
+                                                 QDBusConnection::sessionBus());
+    const bool listed = waitUntil([&] {
+      const QDBusMessage reply = menu->call("GetLayout", 0, -1, QStringList());
+      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) return false;
+      ids.clear();
+      collectLabels(reply.arguments().at(1).value<QDBusArgument>(), ids);
+      return ids.count(label) > 0;
+    });
+    return listed ? std::move(menu) : nullptr;
+  }
+  void click(QDBusInterface& menu, const QString& label) {
+    menu.call("Event", ids.at(label), QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u);
+  }
+  // The onboarding windows shown (mapped) now.
+  std::vector<unsigned long> shownOnboarding() {
+    std::vector<unsigned long> windows;
+    std::istringstream out(
+        x->run({"xdotool", "search", "--onlyvisible", "--name", "^Welcome to Halverdine$"}));
+    for (unsigned long w = 0; out >> w;) windows.push_back(w);
+    return windows;
+  }
+
   std::string home;
   std::string settingsFile;
   std::string autostartFile;
+  StatusNotifierWatcher watcher;
+  bool trayOffered = false;
+  std::map<QString, int> ids;
 };
 
 TEST_F(ShellTest, TheTrayItemShowsAndItsMenuTurnsWindowSwitchingOn) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  ASSERT_TRUE(bus.isConnected());
-  StatusNotifierWatcher watcher;
-  ASSERT_TRUE(bus.registerObject("/StatusNotifierWatcher", &watcher,
-                                 QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties |
-                                     QDBusConnection::ExportAllSignals));
-  ASSERT_TRUE(bus.registerService("org.kde.StatusNotifierWatcher"));
+  offerTray();
   pastFirstStart();
   const pid_t pid = start();
 
-  ASSERT_TRUE(waitUntil([&] { return !watcher.items.isEmpty(); }, 15s)) << readFile(x->logOf(pid));
-  QString service = watcher.items.first();
-  QString itemPath = QStringLiteral("/StatusNotifierItem");
-  if (const auto slash = service.indexOf('/'); slash > 0) {
-    itemPath = service.mid(slash);
-    service = service.left(slash);
-  }
-  QDBusInterface item(service, itemPath, "org.kde.StatusNotifierItem", bus);
-  const auto menuPath = item.property("Menu").value<QDBusObjectPath>();
-  ASSERT_FALSE(menuPath.path().isEmpty());
-
-  QDBusInterface menu(service, menuPath.path(), "com.canonical.dbusmenu", bus);
-  std::map<QString, int> ids;
-  ASSERT_TRUE(waitUntil([&] {
-    const QDBusMessage reply = menu.call("GetLayout", 0, -1, QStringList());
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) return false;
-    ids.clear();
-    collectLabels(reply.arguments().at(1).value<QDBusArgument>(), ids);
-    return ids.count("Switching app windows") > 0;
-  }));
+  const auto menu = trayMenu(pid, "Switching app windows");
+  ASSERT_TRUE(menu);
   EXPECT_TRUE(ids.count("Add a bookmark") && ids.count("Open at login") && ids.count("Quit"));
   EXPECT_NE(stored(ApplicationStateModel::kEnableWindowSwitchKey), true) << "off until turned on";
 
-  menu.call("Event", ids.at("Switching app windows"), QStringLiteral("clicked"),
-            QVariant::fromValue(QDBusVariant(0)), 0u);
+  click(*menu, "Switching app windows");
   EXPECT_TRUE(waitUntil([&] { return stored(ApplicationStateModel::kEnableWindowSwitchKey) == true; }))
       << "openbox lists and activates windows and Xvfb captures them: nothing to ask";
   EXPECT_TRUE(onboarding(300ms).empty());
-  bus.unregisterService("org.kde.StatusNotifierWatcher");
-  bus.unregisterObject("/StatusNotifierWatcher");
+}
+
+// Another client (or a window manager's "destroy") destroys the onboarding's window: the program gets no
+// close, only the window's end. Its video's player goes with it, and the tray menu opens a new one.
+TEST_F(ShellTest, AnOnboardingDestroyedByAnotherClientTakesItsPlayerAndOpensAgain) {
+  offerTray();
+  const pid_t pid = start();
+  const auto menu = trayMenu(pid, "How it works");
+  ASSERT_TRUE(menu);
+  const std::string player = HV_BUILD_DIR "/lib/halverdine/video-player";
+  std::vector<unsigned long> shown;
+  ASSERT_TRUE(waitUntil([&] { return (shown = shownOnboarding()).size() == 1; }, 15s))
+      << readFile(x->logOf(pid));
+  ASSERT_TRUE(waitUntil([&] { return childRunning(pid, player); }));
+
+  x->run({"xdotool", "windowclose", std::to_string(shown.front())});
+  EXPECT_TRUE(waitUntil([&] { return childRunning(pid, player) == 0; }, 10s))
+      << "the player went with the window";
+
+  click(*menu, "How it works");
+  EXPECT_TRUE(waitUntil([&] { return shownOnboarding().size() == 1; }, 10s)) << readFile(x->logOf(pid));
+  pid_t second = 0;
+  EXPECT_TRUE(waitUntil([&] { return (second = childRunning(pid, player)) > 0; }))
+      << "with a player of its own";
+  EXPECT_TRUE(x->running(pid));
+
+  // A program that ends without a word (killed) takes its player along too.
+  ::kill(pid, SIGKILL);
+  EXPECT_TRUE(waitUntil(
+      [&] { return second == 0 || !std::filesystem::exists("/proc/" + std::to_string(second) + "/exe"); },
+      10s));
 }
 
 TEST_F(ShellTest, OnlyTheFirstLaunchShowsTheOnboardingAndABuildTreeCopyWritesNoAutostartEntry) {
   const pid_t first = start();
   EXPECT_EQ(onboarding(15s).size(), 1u) << readFile(x->logOf(first));
-  EXPECT_TRUE(waitUntil([&] { return runsChild(first, HV_BUILD_DIR "/lib/halverdine/video-player"); }))
+  EXPECT_TRUE(waitUntil([&] { return childRunning(first, HV_BUILD_DIR "/lib/halverdine/video-player"); }))
       << "its video's player";
   EXPECT_FALSE(hasLoaded(first, "libQt6Multimedia")) << "the media libraries load in the player alone";
   EXPECT_TRUE(
@@ -220,7 +285,7 @@ TEST_F(ShellTest, AnInstalledCopyStartsItselfAtLoginAndSaysSo) {
   EXPECT_TRUE(
       waitUntil([&] { return readFile(x->logOf(pid)).find("\"Open at login\"") != std::string::npos; }));
   ASSERT_EQ(onboarding(15s).size(), 1u);
-  EXPECT_TRUE(waitUntil([&] { return runsChild(pid, prefix + "/lib/halverdine/video-player"); }))
+  EXPECT_TRUE(waitUntil([&] { return childRunning(pid, prefix + "/lib/halverdine/video-player"); }))
       << "the installed player";
 }
 

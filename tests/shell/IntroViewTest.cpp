@@ -403,7 +403,8 @@ TEST_F(IntroViewTest, TheVideoPlaysInAPlayerOfItsOwnThatEndsWithTheColumn) {
   const qint64 process = video->player()->processId();
   ASSERT_GT(process, 0);
   video.reset();
-  EXPECT_NE(::kill(pid_t(process), 0), 0) << "the player went with its column";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(process), 0) != 0; }, 10000))
+      << "the player went with its column, and was reaped";
 }
 
 TEST_F(IntroViewTest, WithoutItsPlayerTheVideoColumnStaysWhiteAndSaysWhyOnce) {
