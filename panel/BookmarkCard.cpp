@@ -1,12 +1,12 @@
 #include "panel/BookmarkCard.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
 
 #include "model/BookmarkCore.h"
 #include "model/Models.h"
+#include "panel/FadeEffect.h"
 #include "panel/IconButton.h"
 #include "panel/IconCache.h"
 #include "panel/PanelColors.h"
@@ -112,9 +112,7 @@ void BookmarkCard::makeToolbar() {
   editButton_->move(kWidth - kButton, 0);
   deleteButton_->onHover = [this](bool inside) { deleteButton_->setIsHover(inside); };
   editButton_->onHover = [this](bool inside) { editButton_->setIsHover(inside); };
-  toolbarOpacity_ = new QGraphicsOpacityEffect(toolbar_);
-  toolbarOpacity_->setOpacity(0);
-  toolbar_->setGraphicsEffect(toolbarOpacity_);
+  toolbarOpacity_ = new FadeEffect(*toolbar_, 0);
   toolbar_->setAttribute(Qt::WA_TransparentForMouseEvents);
   toolbarFade_ = new QPropertyAnimation(toolbarOpacity_, "opacity", this);
   toolbarFade_->setDuration(250);

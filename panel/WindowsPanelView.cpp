@@ -1,6 +1,5 @@
 #include "panel/WindowsPanelView.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -10,6 +9,7 @@
 #include "model/Models.h"
 #include "panel/AppWindowsBackground.h"
 #include "panel/EffectView.h"
+#include "panel/FadeEffect.h"
 #include "panel/PanelColors.h"
 #include "panel/ScreenEnvironment.h"
 #include "panel/WindowCard.h"
@@ -61,9 +61,7 @@ WindowsPanelView::WindowsPanelView(QWidget* parent)
       leading_(new ToApplicationView(track_)),
       trailingToApps_(new ToApplicationView(track_)),
       close_(new CancelView(track_)),
-      opacity_(new QGraphicsOpacityEffect(this)) {
-  opacity_->setOpacity(0);
-  setGraphicsEffect(opacity_);
+      opacity_(new FadeEffect(*this, 0)) {
   for (QWidget* tile : std::initializer_list<QWidget*>{leading_, trailingToApps_, close_}) {
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     tile->hide();

@@ -12,13 +12,13 @@
 #include "panel/StripTrack.h"
 #include "panel/WindowsPanelViewModel.h"
 
-class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 
 namespace hv {
 
 class CancelView;
 class EffectView;
+class FadeEffect;
 class ToApplicationView;
 class WindowCard;
 
@@ -110,7 +110,7 @@ class WindowsPanelView : public QWidget {
   std::vector<WindowNumber> order_;
   apps::StripPlacement placement_;
   double scroll_ = 0;
-  QGraphicsOpacityEffect* opacity_;
+  FadeEffect* opacity_;
   QPointer<QPropertyAnimation> fade_;
   double shownTarget_ = 0;
   QPainterPath shownShape_;

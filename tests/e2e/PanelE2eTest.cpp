@@ -844,6 +844,100 @@ TEST_F(PanelTest, TheAddTilesWordsAndTheColumnEditorsTitleReadOverAWhiteAndABlac
   }
 }
 
+// Under a compositor the column editor dims the whole screen, and the panel's window grows to cover it: the
+// selected application's bubble stays where it was, each of its previews whole under the dimming, above a
+// card with bookmarks and above one that holds the add tile. Over a black desktop, where the light card's
+// edges show and the dimming is seen in the screen's corner.
+TEST_F(PanelTest, UnderACompositorTheColumnEditorLeavesEveryPreviewWhereItWas) {
+  const auto trio = application("trio", 3, 40);
+  const auto solo = application("solo", 1, 1000);
+  ASSERT_TRUE(activate(trio[0]) && activate(solo[0]));  // the row: solo, trio; Super+Tab selects the trio
+  enableWindowSwitching();
+  const auto desktop = paintDesktop(0x000000);
+  const pid_t picom = x->spawn({"picom", "--backend", "xrender"});
+  // The previews of the trio's windows in `colors`, window 0 first: each where it shows once, else none.
+  const auto previews = [&](const std::vector<std::uint32_t>& colors) {
+    std::vector<Rect> found;
+    for (const std::uint32_t color : colors) {
+      const auto runs = runsOfColor(kAbove, color);
+      if (runs.size() != 1) return std::vector<Rect>{};
+      found.push_back(runs.front());
+    }
+    return found;
+  };
+  const std::vector<std::uint32_t> plain{windowColor(0), windowColor(1), windowColor(2)};
+  // A colour as the dim layer (#444444 at 36%) leaves it: the screen's own pixel nearest to the blend.
+  const auto dimmed = [&](std::uint32_t rgb) {
+    const auto blend = [](std::uint32_t c, int shift) {
+      return int(std::lround(((c >> shift) & 0xFF) * 0.64 + 0x44 * 0.36));
+    };
+    std::map<std::uint32_t, int> near;
+    for (const std::uint32_t p : client->screenPixels(kAbove)) {
+      bool close = true;
+      for (const int shift : {0, 8, 16})
+        close = close && std::abs(int((p >> shift) & 0xFF) - blend(rgb, shift)) <= 2;
+      if (close) ++near[p];
+    }
+    const auto most = std::max_element(near.begin(), near.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == near.end() ? rgb : most->first;
+  };
+  const auto describe = [](const std::vector<Rect>& rects) {
+    std::ostringstream out;
+    for (const Rect& r : rects) out << " " << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
+    return out.str();
+  };
+  const auto light = [](std::uint32_t p) { return std::min({p >> 16, (p >> 8) & 0xFF, p & 0xFF}) >= 0x80; };
+  for (const int links : {4, 0}) {
+    SCOPED_TRACE(links ? "with bookmarks" : "without bookmarks");
+    storeLinks(links);
+    const pid_t pid = start();
+    // A compositor takes its selection on its own time: a later showing sees it. The previews in two
+    // pictures alike: the panel no longer fades in.
+    std::vector<Rect> before;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          showSwitcher();
+          const bool seen = waitUntil([&] {
+            return composited() && (before = previews(plain)).size() == 3 && before == previews(plain);
+          });
+          if (!seen) closeSwitcher();
+          return seen;
+        },
+        20s))
+        << "the trio's previews:" << describe(before);
+
+    // The card's left edge, found from the first application's icon, and its bottom edge, down from the
+    // icon clear of the bar's button and the grid; the settings button lies 28 in from both.
+    const auto icons = iconsOn(kAbove);
+    ASSERT_FALSE(icons.empty());
+    const int y = centre(icons.front()).second;
+    const auto row = client->screenPixels({0, y, icons.front().x, 1});
+    int left = icons.front().x;
+    while (left > 0 && light(row[std::size_t(left - 1)])) --left;
+    const int below = icons.front().y + icons.front().height;
+    const auto column = client->screenPixels({left + 45, below, 1, 1000 - below});
+    int bottom = below;
+    while (bottom < 999 && light(column[std::size_t(bottom - below + 1)])) ++bottom;
+    ASSERT_TRUE(clickUntil({left + 28, bottom - 28},
+                           [&] {
+                             return client->screenPixels({4, 4, 1, 1}).front() != 0;
+                           }))
+        << "no column editor: the card from " << left << " to " << bottom;
+
+    std::vector<Rect> after;
+    EXPECT_TRUE(waitUntil([&] {
+      std::vector<std::uint32_t> dim;
+      for (const std::uint32_t color : plain) dim.push_back(dimmed(color));
+      return (after = previews(dim)) == before;
+    })) << "before:"
+        << describe(before) << "\nafter:" << describe(after);
+    closeSwitcher();
+    x->stop(pid);
+  }
+  x->stop(picom);
+}
+
 TEST_F(PanelTest, OnlySuperQQuitsTheSelectedApplication) {
   const auto keep = application("keep", 1, 40);
   const auto gone = application("gone", 1, 400);

@@ -122,6 +122,19 @@ void showWindows(fake::FakePlatform& fake, const std::vector<RunningApplicationP
   QTest::qWait(300);
 }
 
+// Two applications, the second with three windows of the same preview, its first window selected: the
+// bubble the column editor must leave in place.
+void showThreeWindows(fake::FakePlatform& fake) {
+  QImage preview(200, 125, QImage::Format_ARGB32_Premultiplied);
+  preview.fill(QColor("#3C8D93"));
+  std::vector<RunningWindow> windows;
+  for (WindowNumber n : {1, 2, 3}) {
+    windows.push_back(window(n, 12, int(n)));
+    windows.back().image = preview;
+  }
+  showWindows(fake, {application(11, 11), application(12, 12)}, windows, 1);
+}
+
 struct State {
   const char* name;
   int bookmarks;
@@ -192,13 +205,19 @@ int main(int argc, char** argv) {
                           card->mapTo(&window, card->deleteButton()->geometry().center()));
        }},
       {"column-editor", 10,
-       [](SearchWindow& window, fake::FakePlatform&) {
+       [](SearchWindow& window, fake::FakePlatform& fake) {
+         showThreeWindows(fake);
          Models::shared().switcherModel.mode = SwitcherMode::EditHorizontalQuantity;
          settle();
          auto& editor = window.root()->editor()->viewModel();
          editor.setKnobHeld(true);
          editor.setRange(7);
          window.root()->editor()->slider()->setValue(7);
+       }},
+      {"column-editor-empty", 0,
+       [](SearchWindow&, fake::FakePlatform& fake) {
+         showThreeWindows(fake);
+         Models::shared().switcherModel.mode = SwitcherMode::EditHorizontalQuantity;
        }},
   };
 
