@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -186,6 +187,47 @@ TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
     EXPECT_GT(watcher.focusGains(window), 0) << "the watcher sees the focus move";
     EXPECT_EQ(watcher.focusGains(other), 0) << p().windowServer.windowTitle(window).value_or("");
     EXPECT_EQ(watcher.activationRequests(), 2) << "the window manager is asked once, then for the fence";
+  }
+}
+
+// Two clients that name another machine (as windows forwarded over a secure shell do, carried by a local
+// process) are two applications, though both resolve to the terminal's entry: a switch to either (bring it
+// forward, then open its entry) brings that one, never the other.
+TEST_F(X11BackendTest, ClientsOfAnotherMachineThatShareAnEntryAreEachBroughtForward) {
+  std::map<std::string, WindowNumber> windows;
+  for (const std::string name : {"far", "away"})
+    x->spawn({HV_TEST_WINDOWS, "1", name, "200x100", "class=XTerm", "machine=elsewhere"});
+  x->spawn({"xlogo", "-geometry", "100x100+600+40"});
+  ASSERT_TRUE(waitUntil([&] {
+    for (const std::string name : {"far", "away", "xlogo"}) {
+      const auto found = x->windowsNamed(name == "xlogo" ? name : name + " 0");
+      windows[name] = found.empty() ? 0 : found.front();
+    }
+    return windows["far"] && windows["away"] && windows["xlogo"];
+  }));
+  const WindowNumber far = windows["far"], away = windows["away"], fence = windows["xlogo"];
+  std::optional<RunningApplicationInfo> farApp, awayApp;
+  ASSERT_TRUE(waitUntil([&] { return (farApp = applicationOf(far)) && (awayApp = applicationOf(away)); }));
+  EXPECT_NE(farApp->processIdentifier, awayApp->processIdentifier);
+  EXPECT_LT(farApp->processIdentifier, 0) << "no process of this machine";
+  EXPECT_EQ(farApp->bundleIdentifier, "debian-xterm");
+  EXPECT_EQ(awayApp->bundleIdentifier, "debian-xterm");
+  const auto entry = p().workspace.urlForApplication("debian-xterm");
+  ASSERT_TRUE(entry);
+
+  e2e::XClient watcher;
+  watcher.watch();
+  for (const WindowNumber window : {far, away}) watcher.watchFocus(window);
+  for (const WindowNumber window : {away, far, away}) {
+    const WindowNumber other = window == far ? away : far;
+    afterFence(watcher, fence);
+    watcher.clear();
+    p().workspace.activate(*(window == far ? farApp : awayApp), true);
+    p().workspace.openApplication(*entry);
+    EXPECT_TRUE(waitUntil([&] { return watcher.activeWindow() == window; }))
+        << p().windowServer.windowTitle(window).value_or("");
+    afterFence(watcher, fence);
+    EXPECT_EQ(watcher.focusGains(other), 0) << p().windowServer.windowTitle(window).value_or("");
   }
 }
 
