@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   bool anonymous = false;
   std::string named, machine;
   for (int i = 4; i < argc; ++i) {
+    if (argv[i][0] == '\0') continue;  // an option left empty
     if (std::strcmp(argv[i], "anonymous") == 0) {
       anonymous = true;
     } else if (std::strncmp(argv[i], "class=", 6) == 0) {
