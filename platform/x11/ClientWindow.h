@@ -52,10 +52,10 @@ std::vector<xcb_window_t> rootWindowList(const X11Connection& x, xcb_atom_t prop
 // Whether the client's machine name is this host (the short names are compared when one is qualified).
 bool isLocalMachine(const std::string& clientMachine, const std::string& hostName);
 
-// The process a window is grouped under: the one the server knows for its client unless the window names
-// another machine, else the one it reports when it names this machine, else a stable negative number made
-// from the X client that owns it, so that the windows of one connection group without claiming a real process
-// (as window managers group them).
+// The process a window is grouped under: the one the server knows for its client unless the window
+// names another machine, else the one it reports when it names this machine, else a stable negative
+// number made from the X client that owns it, so that the windows of one connection group without
+// claiming a real process (as window managers group them).
 Pid ownerOf(const ClientWindow& client, const std::string& hostName);
 
 // Whether the window belongs to this program itself (a panel, or any window of our process).
