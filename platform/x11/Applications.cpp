@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace hv::x11 {
 
@@ -37,19 +39,32 @@ std::string applicationName(const ClientWindow& client, const std::optional<Desk
 
 namespace {
 
-// Puts a process, by its first window, into the application of its desktop entry when another process
-// of that entry came first, else into a new application; gives the application's index. Only processes
-// of this machine group: an X client whose process is unknown (remote, or saying nothing) and our own
-// process stay applications of their own, whatever entry they have.
-std::size_t placeProcess(std::vector<Application>& applications, std::map<QString, std::size_t>& byEntry,
+// What joins local processes into one application: the id of their desktop entry, else the program file,
+// the script file and the window class (instance and class) of their first windows.
+using GroupKey = std::tuple<QString, std::string, std::string, std::string, std::string>;
+
+// None for a process that joins no other: an X client whose process is unknown (remote, or saying
+// nothing), our own process, and a process whose program file cannot be read.
+std::optional<GroupKey> groupKeyOf(const ClientWindow& client, Pid owner,
+                                   const std::optional<DesktopEntry>& entry, const GroupingContext& context) {
+  if (owner <= 0 || owner == context.ownPid) return std::nullopt;
+  if (entry) return GroupKey{entry->id, {}, {}, {}, {}};
+  const auto program = context.executable ? context.executable(owner) : std::nullopt;
+  if (!program || program->empty()) return std::nullopt;
+  const auto script = context.scriptFile ? context.scriptFile(owner) : std::nullopt;
+  return GroupKey{{}, *program, script.value_or(std::string()), client.instance, client.windowClass};
+}
+
+// Puts a process, by its first window, into the application of its group when another process of that
+// group came first, else into a new application; gives the application's index.
+std::size_t placeProcess(std::vector<Application>& applications, std::map<GroupKey, std::size_t>& byKey,
                          const ClientWindow& client, Pid owner, const GroupingContext& context) {
   bool byProgram = false;
   std::optional<DesktopEntry> entry = context.entries.match(identityOf(client, context), &byProgram);
   std::optional<Date> launchDate;
   if (owner > 0 && context.launchDate) launchDate = context.launchDate(owner);
-  const bool grouped = entry && owner > 0 && owner != context.ownPid;
-  if (grouped) {
-    const auto [known, isNew] = byEntry.try_emplace(entry->id, applications.size());
+  if (const auto key = groupKeyOf(client, owner, entry, context)) {
+    const auto [known, isNew] = byKey.try_emplace(*key, applications.size());
     if (!isNew) {
       Application& app = applications[known->second];
       app.processes.push_back(owner);
@@ -60,7 +75,8 @@ std::size_t placeProcess(std::vector<Application>& applications, std::map<QStrin
   }
   Application app;
   app.processes = {owner};
-  app.info.processIdentifier = grouped ? context.entries.applicationId(entry->id) : owner;
+  const bool byEntry = entry && owner > 0 && owner != context.ownPid;
+  app.info.processIdentifier = byEntry ? context.entries.applicationId(entry->id) : owner;
   if (entry) {
     app.info.bundleIdentifier = entry->id.toStdString();
     app.info.bundleURL = entry->url().toString().toStdString();
@@ -76,20 +92,37 @@ std::size_t placeProcess(std::vector<Application>& applications, std::map<QStrin
   return applications.size() - 1;
 }
 
+// An application with an identity that no process had at the last comparison takes the earlier identity
+// of its first process whose earlier identity no other application has now.
+void keepEarlierIdentities(std::vector<Application>& applications, const std::map<Pid, Pid>& earlier) {
+  std::set<Pid> known, taken;
+  for (const auto& [process, identity] : earlier) known.insert(identity);
+  for (const Application& app : applications) taken.insert(app.info.processIdentifier);
+  for (Application& app : applications) {
+    if (known.count(app.info.processIdentifier)) continue;
+    for (const Pid process : app.processes) {
+      const auto had = earlier.find(process);
+      if (had == earlier.end() || !taken.insert(had->second).second) continue;
+      app.info.processIdentifier = had->second;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
                                            const GroupingContext& context) {
   std::vector<Application> applications;
   std::map<Pid, std::size_t> indexOf;
-  std::map<QString, std::size_t> indexOfEntry;
+  std::map<GroupKey, std::size_t> indexOfGroup;
   for (const ClientWindow& client : clients) {
     // Our panels never count; our other windows (the editor, the onboarding) do while they are shown,
     // so that a switch can go back to them.
     if (client.panel) continue;
     const Pid owner = ownerOf(client, context.hostName);
     auto [it, isNew] = indexOf.try_emplace(owner);
-    if (isNew) it->second = placeProcess(applications, indexOfEntry, client, owner, context);
+    if (isNew) it->second = placeProcess(applications, indexOfGroup, client, owner, context);
     Application& app = applications[it->second];
     app.windows.push_back(client.window);
     if (!client.types.empty() && client.types.front() == context.atoms.NET_WM_WINDOW_TYPE_DESKTOP)
@@ -98,6 +131,9 @@ std::vector<Application> groupApplications(const std::vector<ClientWindow>& clie
                                         context.atoms.NET_WM_STATE_SKIP_TASKBAR) != client.states.end();
     if (windowLevelOf(client, context.atoms) == 0 && !skipsTaskbar)
       app.info.activationPolicy = ActivationPolicy::Regular;
+  }
+  if (context.earlierIdentities) {
+    if (const auto earlier = context.earlierIdentities()) keepEarlierIdentities(applications, *earlier);
   }
   return applications;
 }

@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,9 +14,11 @@
 
 namespace hv::x11 {
 
-// A running application: the top-level client windows of the processes whose windows resolve to one
-// desktop entry, or of one process without an entry. Its identity (`info.processIdentifier`) is the
-// entry's application id, else the process.
+// A running application: the top-level client windows of the local processes whose windows resolve to
+// one desktop entry, or, without an entry, of the local processes that run one program file (and script
+// file) and show one window class, or of one client that is not local. Its identity
+// (`info.processIdentifier`) is the entry's application id, else its first process; an application
+// keeps the identity it had when what it resolves to changes (see GroupingContext::earlierIdentities).
 struct Application {
   RunningApplicationInfo info;
   std::vector<Pid> processes;         // in the order of their first windows
@@ -34,13 +38,22 @@ struct GroupingContext {
   // or empty when unknown.
   std::function<std::optional<std::string>(Pid)> executable = {};
   std::function<std::vector<std::string>(Pid)> commandLine = {};
+  // The script file a local process runs (scriptFileOf); none when it runs none or it is unknown.
+  std::function<std::optional<std::string>(Pid)> scriptFile = {};
+  // The identity of each process's application at the last comparison. An application whose identity
+  // was not one then takes the earlier identity of its first process that had one still free: a desktop
+  // entry added, removed or unreadable for a reading (a save in progress) changes what its processes
+  // resolve to, not which application they are.
+  std::function<std::shared_ptr<const std::map<Pid, Pid>>()> earlierIdentities = {};
 };
 
 // Groups client windows (in client-list order, oldest first) into applications in the order of their
 // first window. A process resolves to the entry of its first window; the local processes of one entry
-// form one application, whose launch date is its earliest process's. Our panels are left out; our other
-// windows form our own application, under our own process. The first window of a group names the
-// application.
+// form one application, whose launch date is its earliest process's, and so do the local processes
+// without an entry that run the same program file and script file with the same class on their first
+// windows. Clients of another machine, and clients whose process is unknown, never join another. Our
+// panels are left out; our other windows form our own application, under our own process. The first
+// window of a group names the application.
 std::vector<Application> groupApplications(const std::vector<ClientWindow>& clients,
                                            const GroupingContext& context);
 

@@ -162,8 +162,11 @@ bool isLocalMachine(const std::string& clientMachine, const std::string& hostNam
 }
 
 Pid ownerOf(const ClientWindow& client, const std::string& hostName) {
-  if (client.serverPid) return *client.serverPid;
-  if (client.reportedPid && isLocalMachine(client.machine, hostName)) return *client.reportedPid;
+  // A client that names another machine is remote whatever the server says: a local process may carry
+  // its connection (the secure shell that forwards it), and that process is not the program.
+  const bool local = isLocalMachine(client.machine, hostName);
+  if (client.serverPid && (local || client.machine.empty())) return *client.serverPid;
+  if (client.reportedPid && local) return *client.reportedPid;
   const std::string key = "client:" + std::to_string(client.clientBase);
   return -static_cast<Pid>(fnv1a32(key) % 0x7FFFFFFEu) - 1;
 }

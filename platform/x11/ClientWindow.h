@@ -15,7 +15,8 @@ namespace hv::x11 {
 
 // What another client's top-level window says about itself, and what the server says of its owner. The
 // self-reported process id is trusted only for reading /proc, and only when the window's machine is this
-// one; the server's (X Resource extension) holds for every local client, whatever its windows say.
+// one; the server's (X Resource extension) holds for every local client, whatever its windows say, but
+// not for a client that names another machine (its connection is forwarded by a local process).
 struct ClientWindow {
   xcb_window_t window = XCB_NONE;
   std::optional<Pid> serverPid;
@@ -51,10 +52,10 @@ std::vector<xcb_window_t> rootWindowList(const X11Connection& x, xcb_atom_t prop
 // Whether the client's machine name is this host (the short names are compared when one is qualified).
 bool isLocalMachine(const std::string& clientMachine, const std::string& hostName);
 
-// The process a window is grouped under: the one the server knows for its client, else the one it
-// reports when it runs on this machine, else a stable negative number made from the X client that owns
-// it, so that the windows of one connection group without claiming a real process (as window managers
-// group them).
+// The process a window is grouped under: the one the server knows for its client unless the window
+// names another machine, else the one it reports when it names this machine, else a stable negative
+// number made from the X client that owns it, so that the windows of one connection group without
+// claiming a real process (as window managers group them).
 Pid ownerOf(const ClientWindow& client, const std::string& hostName);
 
 // Whether the window belongs to this program itself (a panel, or any window of our process).

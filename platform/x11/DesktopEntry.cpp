@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 
 #include <vector>
 
@@ -178,11 +176,6 @@ QString escapeString(const QString& value) {
   return out;
 }
 
-bool isVariableSetting(const QString& argument) {
-  static const QRegularExpression setting(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*="));
-  return setting.match(argument).hasMatch();
-}
-
 bool sameFile(const QString& a, const QString& b) {
   if (a == b) return true;
   const QFileInfo first(a), second(b);
@@ -193,40 +186,13 @@ bool sameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-bool isInterpreter(const QString& program) {
-  static const QSet<QString> names = {
-      // Languages.
-      "python", "pypy", "perl", "ruby", "node", "nodejs", "java", "mono", "dotnet", "lua", "luajit", "php",
-      "tclsh", "wish", "gjs", "cjs", "guile", "racket", "sbcl", "Rscript",
-      // Shells.
-      "sh", "bash", "dash", "zsh", "ksh", "mksh", "fish", "csh", "tcsh",
-      // Launchers of another program.
-      "env", "wine", "electron", "flatpak", "snap", "xdg-open", "nice", "ionice", "taskset", "sudo", "pkexec",
-      "firejail", "bwrap", "systemd-run", "dbus-launch", "dbus-run-session", "xvfb-run", "gamemoderun",
-      "prime-run", "optirun", "primusrun", "vglrun", "torsocks", "proxychains", "appimage-run", "steam-run"};
-  QString name = QFileInfo(program).fileName();
-  // A version in the name: python3.11, wine64, tclsh8.6, lua5.4, electron25.
-  while (!name.isEmpty() &&
-         (name.back().isDigit() || name.back() == '.' || name.back() == '-' || name.back() == '_'))
-    name.chop(1);
-  return names.contains(name);
-}
-
-QString scriptOf(const QStringList& arguments) {
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (!argument.startsWith('-') && !isVariableSetting(argument)) return argument;
-  }
-  return QString();
-}
-
 bool runsProgramOf(const DesktopEntry& entry, const QString& executable, const QStringList& commandLine) {
   if (entry.terminal || entry.program.isEmpty() || entry.program != executable) return false;
   const auto arguments = parseExec(entry.exec, {});
   if (!arguments) return false;
-  if (!isInterpreter(arguments->front()) && !isInterpreter(entry.program)) return true;
-  if (scriptOf(*arguments).isEmpty()) return false;
-  // Every argument of Exec, in its order, among the process's (which may have more: options, files).
+  // Whatever the program is (an interpreter, a game engine, a launcher or none of them), what Exec gives it
+  // to run tells its processes apart: every argument of Exec, in its order, among the process's (which
+  // may have more: options, files).
   qsizetype at = 1;
   for (qsizetype i = 1; i < arguments->size(); ++i) {
     while (at < commandLine.size() && !sameFile((*arguments)[i], commandLine[at])) ++at;

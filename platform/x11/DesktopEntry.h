@@ -34,19 +34,11 @@ struct DesktopEntry {
 std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString& id,
                                              const QString& localeName);
 
-// Whether a program (a name or a path) is an interpreter or a launcher: python, perl, ruby, node, java,
-// mono, wine, the shells, env, electron, flatpak and the like, whatever version its name carries
-// ("python3.11"). What it runs, not the program, tells which application a process of it is.
-bool isInterpreter(const QString& program);
-
-// The first argument after the program that is no option ("-x") and no variable setting ("NAME=value"):
-// the script, module or program file that an interpreter or launcher runs; empty when there is none.
-QString scriptOf(const QStringList& arguments);
-
 // Whether a process that runs the program file `executable` with `commandLine` is the entry's program,
-// told by the file alone: the entry's program is that file, it runs in no terminal, and when it is an
-// interpreter or launcher, Exec names what it runs (scriptOf) and the process's arguments hold every
-// argument of Exec in its order (each the same text, or the same file).
+// told by the file alone: the entry's program is that file, it runs in no terminal, and the process's
+// arguments hold every argument of Exec in its order (each the same text, or the same file): a script,
+// module or game file that Exec names is what an interpreter's process must run, whether or not the
+// program is known as one.
 bool runsProgramOf(const DesktopEntry& entry, const QString& executable, const QStringList& commandLine);
 
 // What the field codes of an Exec line expand to.

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,6 +27,25 @@ std::optional<std::string> readFile(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+bool isOption(const std::string& argument) {
+  return argument.starts_with('-');
+}
+
+bool isVariableSetting(const std::string& argument) {
+  const auto equals = argument.find('=');
+  if (equals == 0 || equals == std::string::npos) return false;
+  const auto nameCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  return !std::isdigit(static_cast<unsigned char>(argument[0])) &&
+         std::all_of(argument.begin(), argument.begin() + std::ptrdiff_t(equals), nameCharacter);
+}
+
+std::optional<std::string> readLink(const std::string& path) {
+  std::error_code error;
+  auto target = std::filesystem::read_symlink(path, error);
+  if (error) return std::nullopt;
+  return target.string();
 }
 
 }  // namespace
@@ -74,15 +96,13 @@ std::optional<Date> processLaunchDate(Pid pid) {
 
 std::optional<std::string> processExecutable(Pid pid) {
   if (pid <= 0) return std::nullopt;
-  std::string path(4096, '\0');
-  const ssize_t length =
-      ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), path.data(), path.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return std::nullopt;
-  path.resize(static_cast<std::size_t>(length));
+  auto link = readLink("/proc/" + std::to_string(pid) + "/exe");
+  if (!link || link->empty()) return std::nullopt;
+  std::string& path = *link;
   // The kernel marks a program file that was replaced (an upgrade) after the process started it.
   constexpr std::string_view kReplaced = " (deleted)";
   if (path.ends_with(kReplaced)) path.resize(path.size() - kReplaced.size());
-  return path;
+  return link;
 }
 
 std::vector<std::string> processCommandLine(Pid pid) {
@@ -98,6 +118,33 @@ std::vector<std::string> processCommandLine(Pid pid) {
     at = end + 1;
   }
   return arguments;
+}
+
+std::optional<std::string> scriptFileOf(const std::vector<std::string>& commandLine,
+                                        const std::string& workingDirectory) {
+  constexpr int kMaxLookedAt = 8;
+  int lookedAt = 0;
+  for (std::size_t i = 1; i < commandLine.size() && lookedAt < kMaxLookedAt; ++i) {
+    const std::string& argument = commandLine[i];
+    if (argument.empty() || isOption(argument) || isVariableSetting(argument)) continue;
+    ++lookedAt;
+    std::filesystem::path file(argument);
+    if (file.is_relative()) {
+      if (workingDirectory.empty()) continue;
+      file = std::filesystem::path(workingDirectory) / file;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    auto canonical = std::filesystem::canonical(file, error);
+    if (!error) return canonical.string();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> processScriptFile(Pid pid, const std::vector<std::string>& commandLine) {
+  if (pid <= 0) return std::nullopt;
+  const auto workingDirectory = readLink("/proc/" + std::to_string(pid) + "/cwd");
+  return scriptFileOf(commandLine, workingDirectory.value_or(std::string()));
 }
 
 }  // namespace hv::x11

@@ -27,7 +27,12 @@ X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
                entries,
                [this](Pid pid) { return process(pid).launchDate; },
                [this](Pid pid) { return process(pid).executable; },
-               [this](Pid pid) { return process(pid).commandLine; }} {
+               [this](Pid pid) { return process(pid).commandLine; },
+               [this](Pid pid) { return process(pid).scriptFile; },
+               [this] {
+                 std::lock_guard lock(identitiesMutex_);
+                 return identities_;
+               }} {
   batch_.setSingleShot(true);
   batch_.setInterval(kBatchInterval);
   QObject::connect(&batch_, &QTimer::timeout, [this] { refresh(); });
@@ -59,8 +64,22 @@ std::shared_ptr<const void> X11Desktop::hold() const {
 X11Desktop::Process X11Desktop::process(Pid pid) const {
   std::lock_guard lock(processesMutex_);
   auto [it, isNew] = processes_.try_emplace(pid);
-  if (isNew) it->second = {processLaunchDate(pid), processExecutable(pid), processCommandLine(pid)};
+  if (isNew) {
+    auto commandLine = processCommandLine(pid);
+    auto scriptFile = processScriptFile(pid, commandLine);
+    it->second = {processLaunchDate(pid), processExecutable(pid), std::move(commandLine),
+                  std::move(scriptFile)};
+  }
   return it->second;
+}
+
+void X11Desktop::rememberIdentities(const std::vector<Application>& applications) {
+  auto identities = std::make_shared<std::map<Pid, Pid>>();
+  for (const Application& app : applications) {
+    for (const Pid process : app.processes) identities->emplace(process, app.info.processIdentifier);
+  }
+  std::lock_guard lock(identitiesMutex_);
+  identities_ = std::move(identities);
 }
 
 std::vector<Application> X11Desktop::applications() const {
@@ -155,6 +174,7 @@ void X11Desktop::refresh() {
     windowManagerChanged.send();
   }
   auto now = applications();
+  rememberIdentities(now);
   const auto owner = activeOwner();
   const Application* active = owner ? applicationOfProcess(now, *owner) : nullptr;
   const auto activeIdentity = active ? std::optional(active->info.processIdentifier) : std::nullopt;

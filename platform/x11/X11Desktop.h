@@ -76,9 +76,12 @@ class X11Desktop {
     std::optional<Date> launchDate;
     std::optional<std::string> executable;
     std::vector<std::string> commandLine;
+    std::optional<std::string> scriptFile;
   };
   void refresh();
   void traceActiveWindow();
+  // The identity of each process's application, for the next grouping (GroupingContext).
+  void rememberIdentities(const std::vector<Application>& applications);
   std::optional<Application> listedIn(const DesktopState& state, Pid application) const;
   // Any thread (window names are listed from any thread).
   Process process(Pid pid) const;
@@ -102,6 +105,8 @@ class X11Desktop {
   std::pair<bool, std::vector<xcb_atom_t>> windowManager_;
   mutable std::mutex processesMutex_;
   mutable std::map<Pid, Process> processes_;  // of the running applications
+  mutable std::mutex identitiesMutex_;
+  std::shared_ptr<const std::map<Pid, Pid>> identities_;
   std::function<xcb_timestamp_t()> userTime_;
   // The window this turn of the main loop asked the window manager to activate.
   xcb_window_t requestedThisTurn_ = XCB_NONE;

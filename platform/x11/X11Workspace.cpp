@@ -65,6 +65,7 @@ void X11Workspace::activate(const RunningApplicationInfo& application, bool igno
   const auto windows = windowsOf(application);
   if (windows.empty()) return;
   desktop_->activateWindow(frontWindow(windows).window);
+  lastActivated_ = application.processIdentifier;
 }
 
 // Bringing an application forward brings its most recent window that the user has not minimised; the
@@ -84,11 +85,16 @@ void X11Workspace::unhide(const RunningApplicationInfo&) {}
 std::optional<Application> X11Workspace::runningWithEntry(const QString& entryPath) const {
   if (!desktop_) return std::nullopt;
   const std::vector<Application> apps = desktop_->applications();
+  // Applications that stay apart may share an entry (clients of other machines, or of no known
+  // process): the one just brought forward is the one meant.
   const auto find = [&](const auto& names) -> std::optional<Application> {
+    std::optional<Application> found;
     for (const auto& app : apps) {
-      if (app.entry && names(app.entry->path)) return app;
+      if (!app.entry || !names(app.entry->path)) continue;
+      if (app.info.processIdentifier == lastActivated_) return app;
+      if (!found) found = app;
     }
-    return std::nullopt;
+    return found;
   };
   // The switcher opens an entry by the path the entries gave it: that matches as it is, without asking
   // the disk. Only another path (a stored bookmark's) is compared by the file it leads to.

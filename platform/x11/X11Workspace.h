@@ -26,12 +26,14 @@ class X11Workspace : public Workspace {
   // The application's windows (over all its processes), front to back.
   std::vector<ClientWindow> windowsOf(const RunningApplicationInfo& application) const;
   const ClientWindow& frontWindow(const std::vector<ClientWindow>& windows) const;
-  // The running application of that desktop entry (the processes of one entry are one application).
+  // The running application of that desktop entry (the processes of one entry are one application): the
+  // one activated last when several share it.
   std::optional<Application> runningWithEntry(const QString& entryPath) const;
 
   X11Desktop* desktop_;
   DesktopEntries& entries_;
   Pid ownPid_;
+  std::optional<Pid> lastActivated_;  // the identity of the application last brought forward
   Cancellables subscriptions_;
 };
 

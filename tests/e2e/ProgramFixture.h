@@ -175,7 +175,8 @@ class ProgramTest : public XTest {
 };
 
 // Xterms without the desktop's entries: each is then an application of its own (the entry of their
-// program would make them one), and these tests switch between two or three of them.
+// program would make them one; without it, each title is an instance name of its own), and these tests
+// switch between two or three of them.
 class TerminalsTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -1,8 +1,10 @@
-// hv-test-windows N [title-prefix [WIDTHxHEIGHT [anonymous | class=NAME]]]: maps N top-level windows
-// (320x200 unless given) of one process, each with a title, a class ("TestWin" unless named), its process
-// id, this machine's name, an icon of one known colour (TestWindowIcon.h) and a background colour of its
-// own; then waits until it is ended. "anonymous" windows carry neither process id nor machine name, and
-// each has a class of its own (as Tk sets them). HV_TEST_WINDOWS_ICON (ARGB, hex) gives the icon another
+// hv-test-windows N [title-prefix [WIDTHxHEIGHT [anonymous | class=NAME | machine=NAME]...]]: maps N
+// top-level windows (320x200 unless given) of one process, each with a title, a class (instance
+// "testwin-<title-prefix>" and class "TestWin" unless named), its process id, this machine's name (unless
+// named), an icon of one known colour (TestWindowIcon.h) and a background colour of its own; then waits
+// until it is ended. Each prefix is thus a program of its own: processes of one program file with the same
+// class would be one application. "anonymous" windows carry neither process id nor machine name, and each
+// has a class of its own (as Tk sets them). HV_TEST_WINDOWS_ICON (ARGB, hex) gives the icon another
 // colour. The load of the window-list and capture benchmarks, lighter than N terminals.
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -52,11 +54,23 @@ int main(int argc, char** argv) {
   const std::string prefix = argc > 2 ? argv[2] : "window";
   int width = 320, height = 200;
   if (argc > 3 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) return 2;
-  const bool anonymous = argc > 4 && std::strcmp(argv[4], "anonymous") == 0;
-  const std::string named = argc > 4 && std::strncmp(argv[4], "class=", 6) == 0 ? argv[4] + 6 : "";
+  bool anonymous = false;
+  std::string named, machine;
+  for (int i = 4; i < argc; ++i) {
+    if (argv[i][0] == '\0') continue;  // an option left empty
+    if (std::strcmp(argv[i], "anonymous") == 0) {
+      anonymous = true;
+    } else if (std::strncmp(argv[i], "class=", 6) == 0) {
+      named = argv[i] + 6;
+    } else if (std::strncmp(argv[i], "machine=", 8) == 0) {
+      machine = argv[i] + 8;
+    } else {
+      return 2;
+    }
+  }
   // Instance and class, each ended by a zero.
   const std::string wmClass =
-      named.empty() ? std::string("testwin\0TestWin\0", 16) : named + '\0' + named + '\0';
+      named.empty() ? "testwin-" + prefix + '\0' + "TestWin" + '\0' : named + '\0' + named + '\0';
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) return 1;
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -64,8 +78,11 @@ int main(int argc, char** argv) {
   const xcb_atom_t iconAtom = atom(c, "_NET_WM_ICON");
   const std::vector<std::uint32_t> icon = iconWords();
   const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
-  char host[256] = {};
-  ::gethostname(host, sizeof host - 1);
+  if (machine.empty()) {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    machine = host;
+  }
   for (int i = 0; i < count; ++i) {
     const xcb_window_t w = xcb_generate_id(c);
     const std::uint32_t colour = 0x204060u + std::uint32_t(i) * 0x030507u;
@@ -80,7 +97,7 @@ int main(int argc, char** argv) {
       setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, ownClass.size() + 1, ownClass.c_str());
     } else {
       setProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
-      setProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, std::strlen(host), host);
+      setProperty(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, machine.size(), machine.data());
       setProperty(c, w, pidAtom, XCB_ATOM_CARDINAL, 32, 1, &pid);
     }
     setProperty(c, w, iconAtom, XCB_ATOM_CARDINAL, 32, icon.size(), icon.data());

@@ -291,7 +291,8 @@ void XvfbSession::stopServer() {
 }
 
 unsigned long XvfbSession::startXterm(const std::string& title, const std::string& geometry) {
-  if (spawn({"xterm", "-T", title, "-geometry", geometry, "-e", "sleep", "1000"}) < 0) return 0;
+  if (spawn({"xterm", "-name", title, "-T", title, "-geometry", geometry, "-e", "sleep", "1000"}) < 0)
+    return 0;
   unsigned long window = 0;
   waitUntil(
       [&] {

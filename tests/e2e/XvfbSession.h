@@ -58,7 +58,8 @@ class XvfbSession {
   void stopServer();
 
   // An xterm with the title, mapped and known to the window manager; its client window id (0 when it
-  // did not appear in time).
+  // did not appear in time). The title is its instance name too: without a desktop entry, xterms of
+  // different titles are different programs (of one class and one instance they would be one).
   unsigned long startXterm(const std::string& title, const std::string& geometry = "80x24+40+40");
   // The window manager's active window, through xdotool.
   unsigned long activeWindow();

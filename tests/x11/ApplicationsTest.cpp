@@ -30,20 +30,42 @@ class ApplicationsTest : public ::testing::Test {
   }
 
   std::vector<Application> group(const std::vector<ClientWindow>& clients) {
-    return groupApplications(clients, {atoms, "here", kOwnPid, entries,
-                                       [](Pid pid) { return std::optional(Date(std::chrono::seconds(pid))); },
-                                       [](Pid) { return std::optional<std::string>(); }});
+    const auto known = [this](Pid pid) { return programs.count(pid) > 0; };
+    return groupApplications(
+        clients,
+        {atoms, "here", kOwnPid, entries,
+         [](Pid pid) { return std::optional(Date(std::chrono::seconds(pid))); },
+         [=, this](Pid pid) { return known(pid) ? std::optional(programs.at(pid).first) : std::nullopt; },
+         [](Pid) { return std::vector<std::string>(); },
+         [=, this](Pid pid) {
+           return known(pid) && !programs.at(pid).second.empty() ? std::optional(programs.at(pid).second)
+                                                                 : std::nullopt;
+         },
+         [this] { return std::make_shared<const std::map<Pid, Pid>>(earlier); }});
+  }
+  std::vector<std::vector<Pid>> processesOf(const std::vector<Application>& apps) {
+    std::vector<std::vector<Pid>> processes;
+    for (const Application& app : apps) processes.push_back(app.processes);
+    return processes;
   }
 
   static constexpr Pid kOwnPid = 999;
   const Atoms atoms = testAtoms();
+  // The program file and script file (empty: none) of each process; a process not listed is unknown.
+  std::map<Pid, std::pair<std::string, std::string>> programs;
+  // The identities of the processes' applications at the last comparison.
+  std::map<Pid, Pid> earlier;
   QTemporaryDir dir;
-  // Written before the folder is first read.
+  // Written before the folder is first read: the terminal's entry, and two entries of one program that
+  // its windows' classes tell apart.
   const bool written = [this] {
-    QFile file(dir.path() + "/debian-xterm.desktop");
-    return file.open(QIODevice::WriteOnly) &&
-           file.write("[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n") >
-               0;
+    const auto write = [this](const char* name, const QByteArray& text) {
+      QFile file(dir.path() + "/" + name);
+      return file.open(QIODevice::WriteOnly) && file.write("[Desktop Entry]\nType=Application\n" + text) > 0;
+    };
+    return write("debian-xterm.desktop", "Name=XTerm\nExec=xterm\nStartupWMClass=XTerm\n") &&
+           write("alpha.desktop", "Name=Alpha\nExec=xterm -class Alpha\nStartupWMClass=Alpha\n") &&
+           write("beta.desktop", "Name=Beta\nExec=xterm -class Beta\nStartupWMClass=Beta\n");
   }();
   DesktopEntries entries{{dir.path()}};
 };
@@ -65,6 +87,40 @@ TEST_F(ApplicationsTest, WindowsOfOneLocalProcessFormOneApplication) {
   EXPECT_EQ(apps[1].info.processIdentifier, 20);
   EXPECT_EQ(apps[1].info.bundleIdentifier, "Other");
   EXPECT_EQ(apps[1].info.bundleURL, std::nullopt);
+}
+
+// Windows forwarded over a secure shell: the server names the local shell as their owner, but each names
+// another machine. Every forwarded client is an application of its own, none of them the local terminal's
+// nor the other clients' (the first one's entry must not claim a browser).
+TEST_F(ApplicationsTest, ForwardedWindowsAreRemoteWhateverLocalProcessCarriesThem) {
+  const Pid shell = 50;
+  programs[shell] = {"/usr/bin/ssh", ""};
+  const auto forwarded = [&](xcb_window_t id, std::string machine, std::string windowClass) {
+    ClientWindow w = window(id, 4321, std::move(machine), std::move(windowClass));  // the remote pid
+    w.serverPid = shell;
+    return w;
+  };
+  for (const char* machine : {"elsewhere", "elsewhere.example.org"}) {
+    const auto apps = group({window(0x100, 10, "here", "XTerm"), forwarded(0x800, machine, "XTerm"),
+                             forwarded(0x900, machine, "Browser"), forwarded(0x801, machine, "XTerm")});
+    ASSERT_EQ(apps.size(), 3u) << machine;
+    EXPECT_EQ(apps[0].windows, std::vector<xcb_window_t>{0x100}) << machine;
+    EXPECT_EQ(apps[1].windows, (std::vector<xcb_window_t>{0x800, 0x801})) << machine;
+    EXPECT_EQ(apps[2].windows, std::vector<xcb_window_t>{0x900}) << machine;
+    EXPECT_EQ(apps[1].info.bundleIdentifier, "debian-xterm") << "still the terminal's entry";
+    EXPECT_EQ(apps[2].info.bundleIdentifier, "Browser");
+    for (const auto& app : {apps[1], apps[2]}) {
+      EXPECT_LT(app.info.processIdentifier, 0) << machine;
+      EXPECT_EQ(app.info.launchDate, std::nullopt) << "neither the shell's nor the remote pid's";
+      EXPECT_EQ(applicationOfProcess(apps, shell), nullptr);
+    }
+  }
+  // The server's word still holds for a client that names this machine, or none.
+  for (const char* machine : {"here", "here.example.org", ""}) {
+    const auto apps = group({window(0x100, 10, "here", "XTerm"), forwarded(0x800, machine, "Other")});
+    ASSERT_EQ(apps.size(), 2u) << machine;
+    EXPECT_EQ(apps[1].processes, std::vector<Pid>{shell}) << machine;
+  }
 }
 
 TEST_F(ApplicationsTest, RemoteOrPidlessWindowsNeverClaimALocalProcess) {
@@ -135,6 +191,116 @@ TEST_F(ApplicationsTest, TheProcessesOfOneEntryFormOneApplicationWhateverRuns) {
     const auto one = group({window(0x600, alone, "here", "XTerm")});
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].info.processIdentifier, id) << alone;
+  }
+}
+
+// Without an entry, the local processes of one program file that run the same script (or none) and show
+// the same window class are one program; anything else tells them apart. Processes of two entries stay
+// two applications, though they run the same file.
+TEST_F(ApplicationsTest, ProcessesWithoutAnEntryAreOneProgramByTheirFileScriptAndClass) {
+  struct Process {
+    Pid pid;
+    std::string program, script, instance, windowClass;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Process> processes;
+    std::vector<std::vector<Pid>> applications;
+  };
+  const std::string xlogo = "/usr/bin/xlogo", python = "/usr/bin/python3.11", engine = "/usr/bin/love";
+  const Case cases[] = {
+      {"two logos", {{10, xlogo, "", "xlogo", "XLogo"}, {20, xlogo, "", "xlogo", "XLogo"}}, {{10, 20}}},
+      {"another instance name",
+       {{10, xlogo, "", "xlogo", "XLogo"}, {20, xlogo, "", "other", "XLogo"}},
+       {{10}, {20}}},
+      {"one script twice",
+       {{10, python, "/opt/a.py", "a", "Tk"},
+        {20, python, "/opt/a.py", "a", "Tk"},
+        {30, python, "", "a", "Tk"}},
+       {{10, 20}, {30}}},
+      {"two scripts, one class",
+       {{10, python, "/opt/a.py", "tk", "Tk"}, {20, python, "/opt/b.py", "tk", "Tk"}},
+       {{10}, {20}}},
+      {"two games of one engine",
+       {{10, engine, "/g/a.love", "love", "love"}, {20, engine, "/g/b.love", "love", "love"}},
+       {{10}, {20}}},
+      {"two programs, one class",
+       {{10, xlogo, "", "x", "X"}, {20, "/usr/bin/xeyes", "", "x", "X"}},
+       {{10}, {20}}},
+      {"a program file not known", {{10, "", "", "x", "X"}, {20, "", "", "x", "X"}}, {{10}, {20}}},
+      {"our own process", {{10, xlogo, "", "x", "X"}, {kOwnPid, xlogo, "", "x", "X"}}, {{10}, {kOwnPid}}},
+      {"two entries of one file",
+       {{10, "/usr/bin/xterm", "", "alpha", "Alpha"},
+        {20, "/usr/bin/xterm", "", "beta", "Beta"},
+        {30, "/usr/bin/xterm", "", "alpha", "Alpha"}},
+       {{10, 30}, {20}}},
+  };
+  for (const Case& c : cases) {
+    programs.clear();
+    std::vector<ClientWindow> clients;
+    for (const Process& process : c.processes) {
+      if (!process.program.empty()) programs[process.pid] = {process.program, process.script};
+      ClientWindow w =
+          window(xcb_window_t(0x100 * (clients.size() + 1)), process.pid, "here", process.windowClass);
+      w.instance = process.instance;
+      clients.push_back(w);
+    }
+    const auto apps = group(clients);
+    EXPECT_EQ(processesOf(apps), c.applications) << c.what;
+    for (const Application& app : apps) {
+      if (app.entry) continue;
+      EXPECT_EQ(app.info.processIdentifier, app.processes.front()) << c.what << ": the first's";
+    }
+  }
+}
+
+// What a process resolves to may change while it runs: its entry is saved (written, unreadable for a
+// reading while being written, then whole) or deleted. The application keeps the identity it had, and
+// with it its place; an identity another application has now is never taken twice.
+TEST_F(ApplicationsTest, AnApplicationKeepsItsIdentityWhenItsEntryComesOrGoes) {
+  const Pid terminal = entries.applicationId("debian-xterm");
+  programs = {{10, {"/opt/term/term", ""}},
+              {20, {"/opt/term/term", ""}},
+              {30, {"/usr/bin/xlogo", ""}},
+              {40, {"/usr/bin/xlogo", ""}}};
+  struct Case {
+    const char* what;
+    std::map<Pid, Pid> earlier;
+    std::vector<ClientWindow> clients;
+    std::vector<Pid> identities;
+  };
+  const Case cases[] = {
+      {"an entry found now",
+       {{10, 10}, {30, 30}},
+       {window(0x100, 10, "here", "XTerm"), window(0x300, 30, "here", "XLogo")},
+       {10, 30}},
+      {"the entry gone",
+       {{10, terminal}, {20, terminal}},
+       {window(0x100, 10, "here", "Gone"), window(0x200, 20, "here", "Gone")},
+       {terminal}},
+      {"the first process gone", {{30, 30}, {40, 30}}, {window(0x400, 40, "here", "XLogo")}, {30}},
+      {"a process joins an application",
+       {{10, terminal}, {20, 20}},
+       {window(0x100, 10, "here", "XTerm"), window(0x200, 20, "here", "XTerm")},
+       {terminal}},
+      {"an application parts in two",
+       {{30, 30}, {40, 30}},
+       {window(0x300, 30, "here", "XLogo"), window(0x400, 40, "here", "Other")},
+       {30, 40}},
+      {"an identity taken now",
+       {{30, 10}},
+       {window(0x100, 10, "here", "Other"), window(0x300, 30, "here", "XLogo")},
+       {10, 30}},
+      {"nothing earlier",
+       {},
+       {window(0x100, 10, "here", "XTerm"), window(0x300, 30, "here", "XLogo")},
+       {terminal, 30}},
+  };
+  for (const Case& c : cases) {
+    earlier = c.earlier;
+    std::vector<Pid> identities;
+    for (const Application& app : group(c.clients)) identities.push_back(app.info.processIdentifier);
+    EXPECT_EQ(identities, c.identities) << c.what;
   }
 }
 

@@ -55,8 +55,8 @@ TEST(ExecTest, FieldCodesForFilesVanishWithoutFiles) {
   EXPECT_EQ(parseExec("app %i", {}), QStringList{"app"});
 }
 
-// The program-file rule over real entries' Exec lines: a program's own entry matches every process of
-// that file; an interpreter's or launcher's only a process that runs what its Exec names.
+// The program-file rule over real entries' Exec lines: an entry matches a process of its program file that
+// runs what its Exec names, whether or not the program is known as an interpreter or launcher.
 TEST(ProgramRuleTest, AnInterpretersEntryMatchesOnlyTheProcessesOfWhatItRuns) {
   struct Case {
     const char* exec;
@@ -75,7 +75,7 @@ TEST(ProgramRuleTest, AnInterpretersEntryMatchesOnlyTheProcessesOfWhatItRuns) {
       {"python3 /opt/mytool.py", python, {"python3", "/opt/mytool.py", "--verbose"}, true},
       {"python3 /opt/mytool.py", python, {"python3", "/home/u/other.py"}, false},
       {"python3 /opt/mytool.py", python, {"python3", "-u", "/opt/mytool.py"}, true},
-      {"python3", python, {"python3"}, false},  // runs nothing named: any python program
+      {"python3", python, {"python3"}, true},  // names nothing to run: the program's own entry
       {"/usr/bin/python3 -m mypkg.app %F", python, {"python3", "-m", "mypkg.app", "/tmp/a"}, true},
       {"/usr/bin/python3 -m mypkg.app", python, {"python3", "-m", "otherpkg"}, false},
       {"java -jar /opt/App/app.jar", java, {"java", "-Xmx1g", "-jar", "/opt/App/app.jar"}, true},
@@ -97,6 +97,23 @@ TEST(ProgramRuleTest, AnInterpretersEntryMatchesOnlyTheProcessesOfWhatItRuns) {
        {"electron", "/usr/lib/b/app.asar"},
        false},
       {"wine64 /opt/app/app.exe", "/usr/lib/wine/wine64", {"wine64", "/opt/app/app.exe"}, true},
+      {"xterm -e top", "/usr/bin/xterm", {"xterm"}, false},
+      // Interpreters and engines that no list names.
+      {"qmlscene /usr/share/clock/main.qml",
+       "/usr/lib/qt6/bin/qmlscene",
+       {"qmlscene", "/usr/share/clock/main.qml"},
+       true},
+      {"qmlscene /usr/share/clock/main.qml",
+       "/usr/lib/qt6/bin/qmlscene",
+       {"qmlscene", "/home/u/notes.qml"},
+       false},
+      {"love /usr/share/games/mari0.love", "/usr/bin/love", {"love", "/usr/share/games/mari0.love"}, true},
+      {"love /usr/share/games/mari0.love", "/usr/bin/love", {"love", "/home/u/other.love"}, false},
+      {"deno run --allow-net /opt/srv/main.ts", "/usr/bin/deno", {"deno", "run", "/opt/other.ts"}, false},
+      {"bun /opt/app/index.ts", "/usr/bin/bun", {"bun", "run", "/opt/app/index.ts"}, true},
+      {"julia /opt/plots/gui.jl", "/usr/bin/julia", {"julia", "/opt/sim/gui.jl"}, false},
+      {"pwsh -File /opt/tool.ps1", "/usr/bin/pwsh", {"pwsh", "-File", "/opt/other.ps1"}, false},
+      {"python3-dbg /opt/mytool.py", "/usr/bin/python3.11-dbg", {"python3-dbg", "/opt/else.py"}, false},
   };
   for (const auto& c : cases) {
     DesktopEntry entry;
@@ -107,11 +124,6 @@ TEST(ProgramRuleTest, AnInterpretersEntryMatchesOnlyTheProcessesOfWhatItRuns) {
     entry.terminal = true;
     EXPECT_FALSE(runsProgramOf(entry, c.program, c.commandLine)) << "a terminal's window is the terminal's";
   }
-  for (const char* name : {"python3.11", "/usr/bin/perl5.36.0", "ruby3.1", "node", "java", "wine64", "sh",
-                           "bash", "env", "electron25", "flatpak", "tclsh8.6"})
-    EXPECT_TRUE(isInterpreter(name)) << name;
-  for (const char* name : {"xterm", "gimp-2.10", "/usr/lib/firefox/firefox", "python-gui", "shotwell"})
-    EXPECT_FALSE(isInterpreter(name)) << name;
 }
 
 TEST(ExecTest, ExecLineRunsTheArgumentsAsGiven) {

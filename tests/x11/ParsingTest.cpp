@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QVariantMap>
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/x11/LauncherBadges.h"
 #include "platform/x11/ProcStat.h"
@@ -73,6 +80,41 @@ TEST(ProcStatTest, OurOwnLaunchDateIsInThePast) {
   EXPECT_GE(age, std::chrono::seconds(-2));
   EXPECT_LT(age, std::chrono::minutes(10));
   EXPECT_EQ(processLaunchDate(0), std::nullopt);
+}
+
+// What a process runs beside its program: the first argument that names a file, options and their values
+// and variable settings passed over, relative names found in its working directory.
+TEST(ProcStatTest, TheScriptFileIsTheFirstArgumentThatNamesAFile) {
+  QTemporaryDir dir;
+  const std::string folder = std::filesystem::canonical(dir.path().toStdString()).string();
+  for (const char* name : {"tool.py", "game.love"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFile::link(dir.filePath("tool.py"), dir.filePath("link.py")));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  const std::string tool = folder + "/tool.py", game = folder + "/game.love";
+  struct Case {
+    std::vector<std::string> commandLine;
+    std::string workingDirectory;
+    std::optional<std::string> script;
+  };
+  const Case cases[] = {
+      {{"python3", "-u", tool, "--verbose"}, "/", tool},
+      {{"python3", "tool.py"}, folder, tool},
+      {{"python3", "./sub/../link.py"}, folder, tool},  // the file itself
+      {{"python3", "tool.py"}, "", std::nullopt},       // no working directory known
+      {{"env", "A=1", "love", game}, "/", game},        // "love" names no file here
+      {{"xlogo", "-fg", "red", "-geometry", "100x100"}, folder, std::nullopt},
+      {{"python3", "-m", "pkg.app", "sub"}, folder, std::nullopt},  // a folder is no script
+      {{"prog", "/no/such/file"}, folder, std::nullopt},
+      {{tool}, folder, std::nullopt},  // the program itself is not what it runs
+      {{}, folder, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& argument : c.commandLine) line += argument + ' ';
+    EXPECT_EQ(scriptFileOf(c.commandLine, c.workingDirectory), c.script) << line;
+  }
+  EXPECT_EQ(processScriptFile(::getpid(), {"me", "-x", tool}), tool);
+  EXPECT_EQ(processScriptFile(0, {"me", tool}), std::nullopt);
 }
 
 TEST(WindowIconTest, PicksTheSmallestIconAtLeastTheSizeAsked) {

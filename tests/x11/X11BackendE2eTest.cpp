@@ -1,7 +1,11 @@
 // The X11 backend against a real X server, window manager and clients (see tests/e2e/XvfbSession.h).
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -17,12 +22,14 @@
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
 #include "tests/e2e/XClient.h"
+#include "tests/platform/ScopedEnvironment.h"
 #include "tests/x11/X11Fixture.h"
 
 namespace hv::x11 {
 namespace {
 
 using e2e::waitUntil;
+using namespace std::chrono_literals;
 
 class X11BackendTest : public X11PlatformTest {
  protected:
@@ -188,6 +195,126 @@ TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
     EXPECT_EQ(watcher.focusGains(other), 0) << p().windowServer.windowTitle(window).value_or("");
     EXPECT_EQ(watcher.activationRequests(), 2) << "the window manager is asked once, then for the fence";
   }
+}
+
+// Two clients that name another machine (as windows forwarded over a secure shell do, carried by a local
+// process) are two applications, though both resolve to the terminal's entry: a switch to either (bring it
+// forward, then open its entry) brings that one, never the other.
+TEST_F(X11BackendTest, ClientsOfAnotherMachineThatShareAnEntryAreEachBroughtForward) {
+  std::map<std::string, WindowNumber> windows;
+  for (const std::string name : {"far", "away"})
+    x->spawn({HV_TEST_WINDOWS, "1", name, "200x100", "class=XTerm", "machine=elsewhere"});
+  x->spawn({"xlogo", "-geometry", "100x100+600+40"});
+  ASSERT_TRUE(waitUntil([&] {
+    for (const std::string name : {"far", "away", "xlogo"}) {
+      const auto found = x->windowsNamed(name == "xlogo" ? name : name + " 0");
+      windows[name] = found.empty() ? 0 : found.front();
+    }
+    return windows["far"] && windows["away"] && windows["xlogo"];
+  }));
+  const WindowNumber far = windows["far"], away = windows["away"], fence = windows["xlogo"];
+  std::optional<RunningApplicationInfo> farApp, awayApp;
+  ASSERT_TRUE(waitUntil([&] { return (farApp = applicationOf(far)) && (awayApp = applicationOf(away)); }));
+  EXPECT_NE(farApp->processIdentifier, awayApp->processIdentifier);
+  EXPECT_LT(farApp->processIdentifier, 0) << "no process of this machine";
+  EXPECT_EQ(farApp->bundleIdentifier, "debian-xterm");
+  EXPECT_EQ(awayApp->bundleIdentifier, "debian-xterm");
+  const auto entry = p().workspace.urlForApplication("debian-xterm");
+  ASSERT_TRUE(entry);
+
+  e2e::XClient watcher;
+  watcher.watch();
+  for (const WindowNumber window : {far, away}) watcher.watchFocus(window);
+  for (const WindowNumber window : {away, far, away}) {
+    const WindowNumber other = window == far ? away : far;
+    afterFence(watcher, fence);
+    watcher.clear();
+    p().workspace.activate(*(window == far ? farApp : awayApp), true);
+    p().workspace.openApplication(*entry);
+    EXPECT_TRUE(waitUntil([&] { return watcher.activeWindow() == window; }))
+        << p().windowServer.windowTitle(window).value_or("");
+    afterFence(watcher, fence);
+    EXPECT_EQ(watcher.focusGains(other), 0) << p().windowServer.windowTitle(window).value_or("");
+  }
+}
+
+// A user folder of desktop entries, followed while the tests run.
+class UserEntriesTest : public X11BackendTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(data.filePath("applications")));
+    environment.set("XDG_DATA_HOME", data.path());
+    X11BackendTest::SetUp();
+  }
+
+  QTemporaryDir data;
+  ScopedEnvironment environment;
+};
+
+// An entry saved for a running program (whole, then cut short for a reading while it is written again,
+// then whole), then deleted: what the program resolves to follows, but it stays one application all
+// along, never reported as ended and launched again (which would move its card to the front).
+TEST_F(UserEntriesTest, AProgramStaysOneApplicationWhileItsEntryIsSavedAndDeleted) {
+  std::vector<Pid> launched, terminated, activated;
+  Cancellables subscriptions;
+  subscriptions.push_back(p().workspace.didLaunchApplication.connect(
+      [&](const auto& app) { launched.push_back(app->processIdentifier); }));
+  subscriptions.push_back(p().workspace.didTerminateApplication.connect(
+      [&](const auto& app) { terminated.push_back(app->processIdentifier); }));
+  subscriptions.push_back(p().workspace.didActivateApplication.connect(
+      [&](const auto& app) { activated.push_back(app->processIdentifier); }));
+  const WindowNumber fence = x->startXterm("fence");
+  x->spawn({"xlogo", "-geometry", "100x100+600+40"});
+  ASSERT_TRUE(fence && waitUntil([&] { return x->windowsNamed("xlogo").size() == 1; }));
+  const WindowNumber logo = x->windowsNamed("xlogo").front();
+  std::optional<RunningApplicationInfo> app;
+  ASSERT_TRUE(waitUntil([&] { return (app = applicationOf(logo)).has_value(); }));
+  const Pid identity = app->processIdentifier;
+  ASSERT_TRUE(waitUntil([&] { return std::count(launched.begin(), launched.end(), identity) == 1; }));
+  const auto fenceApp = applicationOf(fence);
+  ASSERT_TRUE(fenceApp);
+  const Pid fenceIdentity = fenceApp->processIdentifier;
+
+  const QString path = data.filePath("applications/hv-logo.desktop");
+  const QByteArray whole = "[Desktop Entry]\nType=Application\nName=Logo\nExec=xlogo\nStartupWMClass=XLogo\n";
+  struct Step {
+    const char* what;
+    std::optional<QByteArray> text;  // none: deleted
+    std::string resolvesTo;
+  };
+  const Step steps[] = {{"saved", whole, "hv-logo"},
+                        {"being written", whole.left(24), "XLogo"},
+                        {"saved again", whole, "hv-logo"},
+                        {"deleted", std::nullopt, "XLogo"}};
+  for (const Step& step : steps) {
+    if (step.text) {
+      // Saved as editors save: a new file put in the old one's place.
+      QSaveFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(*step.text);
+      ASSERT_TRUE(file.commit());
+    } else {
+      ASSERT_TRUE(QFile::remove(path));
+    }
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          app = applicationOf(logo);
+          return app && app->bundleIdentifier == step.resolvesTo;
+        },
+        10s))
+        << step.what;
+    EXPECT_EQ(app ? app->processIdentifier : 0, identity) << step.what;
+    // Focus changes make the backend compare what runs with what ran; each is waited for until the
+    // backend has seen it.
+    for (const auto& [window, expected] : {std::pair(fence, fenceIdentity), std::pair(logo, identity)}) {
+      activated.clear();
+      p().windowServer.setFrontProcessWithWindow(0, window);
+      EXPECT_TRUE(waitUntil([&] { return !activated.empty() && activated.back() == expected; }))
+          << step.what << ": " << (activated.empty() ? 0 : activated.back()) << " activated";
+    }
+  }
+  EXPECT_EQ(std::count(launched.begin(), launched.end(), identity), 1);
+  EXPECT_EQ(terminated, std::vector<Pid>{});
 }
 
 TEST_F(X11BackendTest, WorkspaceSignalsFollowLaunchesActivationsAndEndings) {
