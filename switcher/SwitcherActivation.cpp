@@ -64,14 +64,11 @@ void SwitcherCore::showPanels(const std::function<void()>& completion) {
 }
 
 // A press handled late (on a busy machine) may have its quick release waiting unread already: the panels
-// of a switch held by a modifier come on screen only once the key state says it is still held, and a
-// switch whose modifier is up ends without them.
+// of a switch held by a modifier come on screen only while the key state says it is held now. A switch
+// whose modifier is up is left to its release, or to the key-state poll, to end.
 void SwitcherCore::presentPanelsWhileHeld() {
-  if (shared().switchModifier_ == 0) {
-    presentPanels();
-    return;
-  }
-  readSwitchModifier([] { presentPanels(); });
+  const ModifierFlags held = shared().switchModifier_;
+  if (held == 0 || (platform().modifiers.currentFlags() & held)) presentPanels();
 }
 
 void SwitcherCore::reloadApplicationsAndShow(const std::function<void()>& completion) {

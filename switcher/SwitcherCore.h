@@ -166,8 +166,6 @@ class SwitcherCore {
   // road of its release. Runs right after a first press (once the keyboard is ours) and every
   // kModifierPoll while the switch is open.
   static void checkSwitchModifier();
-  // Reads the key state: ends the switch when its modifier is up, else calls `stillHeld` (if any).
-  static void readSwitchModifier(std::function<void()> stillHeld);
   // The modifier whose release ends a switch opened by this shortcut: Command, else Option, else
   // Control, else Shift; 0 for a shortcut without one (nothing to wait for).
   static ModifierFlags switchModifierOf(const Shortcut& shortcut);

@@ -151,20 +151,11 @@ void SwitcherCore::startModifierPoll() {
 }
 
 void SwitcherCore::checkSwitchModifier() {
-  readSwitchModifier({});
-}
-
-void SwitcherCore::readSwitchModifier(std::function<void()> stillHeld) {
   if (!model().visible() || shared().switchModifier_ == 0) return;
-  platform().modifiers.pollFlags([stillHeld = std::move(stillHeld)](ModifierFlags flags) {
+  platform().modifiers.pollFlags([](ModifierFlags flags) {
     // The answer may come after the switch has ended, or after another has begun.
     const ModifierFlags held = shared().switchModifier_;
-    if (!model().visible() || held == 0) return;
-    if (!(flags & held)) {
-      handleFlagsChanged(flags);
-    } else if (stillHeld) {
-      stillHeld();
-    }
+    if (model().visible() && held != 0 && !(flags & held)) handleFlagsChanged(flags);
   });
 }
 
