@@ -69,6 +69,25 @@ class X11BackendTest : public X11PlatformTest {
     ASSERT_TRUE(waitUntil([&] { return watcher.activeWindow() == fence; }));
     watcher.poll();
   }
+  // An application and the desktop entry it runs.
+  struct Switch {
+    RunningApplicationInfo application;
+    QUrl entry;
+  };
+  // After another program came forward (the fence), a switch to the application as the switcher makes it
+  // (brings it forward, then opens its entry) brings `window` to the front and never gives `other` the
+  // focus on the way.
+  void switchBrings(e2e::XClient& watcher, const Switch& to, WindowNumber window, WindowNumber other,
+                    WindowNumber fence) {
+    afterFence(watcher, fence);
+    watcher.clear();
+    p().workspace.activate(to.application, true);
+    p().workspace.openApplication(to.entry);
+    const std::string title = p().windowServer.windowTitle(window).value_or("");
+    EXPECT_TRUE(waitUntil([&] { return watcher.activeWindow() == window; })) << title;
+    afterFence(watcher, fence);
+    EXPECT_EQ(watcher.focusGains(other), 0) << title;
+  }
   SpaceId currentSpace() { return p().windowServer.managedDisplaySpaces().at(0).currentSpace.value_or(0); }
   bool onSpace(SpaceId space, WindowNumber window) {
     const auto windows = p().windowServer.windowsOnSpace(space);
@@ -184,15 +203,8 @@ TEST_F(X11BackendTest, OpeningTheEntryOfTheTerminalJustActivatedKeepsIt) {
     // The window becomes the application's most recent one; then another program comes forward.
     p().windowServer.setFrontProcessWithWindow(0, window);
     ASSERT_TRUE(waitUntil([&] { return watcher.activeWindow() == window; }));
-    afterFence(watcher, fence);
-    watcher.clear();
-    p().workspace.activate(*app, true);
-    p().workspace.openApplication(*entry);
-    EXPECT_TRUE(waitUntil([&] { return watcher.activeWindow() == window; }))
-        << p().windowServer.windowTitle(window).value_or("");
-    afterFence(watcher, fence);
+    switchBrings(watcher, {*app, *entry}, window, other, fence);
     EXPECT_GT(watcher.focusGains(window), 0) << "the watcher sees the focus move";
-    EXPECT_EQ(watcher.focusGains(other), 0) << p().windowServer.windowTitle(window).value_or("");
     EXPECT_EQ(watcher.activationRequests(), 2) << "the window manager is asked once, then for the fence";
   }
 }
@@ -227,14 +239,7 @@ TEST_F(X11BackendTest, ClientsOfAnotherMachineThatShareAnEntryAreEachBroughtForw
   for (const WindowNumber window : {far, away}) watcher.watchFocus(window);
   for (const WindowNumber window : {away, far, away}) {
     const WindowNumber other = window == far ? away : far;
-    afterFence(watcher, fence);
-    watcher.clear();
-    p().workspace.activate(*(window == far ? farApp : awayApp), true);
-    p().workspace.openApplication(*entry);
-    EXPECT_TRUE(waitUntil([&] { return watcher.activeWindow() == window; }))
-        << p().windowServer.windowTitle(window).value_or("");
-    afterFence(watcher, fence);
-    EXPECT_EQ(watcher.focusGains(other), 0) << p().windowServer.windowTitle(window).value_or("");
+    switchBrings(watcher, {*(window == far ? farApp : awayApp), *entry}, window, other, fence);
   }
 }
 
