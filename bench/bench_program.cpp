@@ -35,8 +35,9 @@
 //                           beside seven sample programs (xterm, xclock, xeyes, xcalc, xlogo, and two
 //                           installed programs whose entries name a themed icon), with the settings
 //                           manager naming no icon theme (/0), Adwaita (/1), elementary-xfce (/2) or
-//                           Papirus (/3; where it is not installed, a generated theme of its size, 134
-//                           folders of 600 icons each, without an icon-theme.cache)
+//                           Papirus (/3; where it is not installed or HV_BENCH_GENERATED_THEME is set, a
+//                           generated theme of its size, 134 folders of 600 icons each, without an
+//                           icon-theme.cache)
 //   BM_ServerAtRest         what the X server holds more than before the program started, at rest after
 //                           10 showings and one program quitting while the switcher is hidden, beside 20
 //                           windows of 1600x1000: without a compositor (/0) and under picom (/1, the
@@ -789,7 +790,8 @@ void BM_ProgramsComeAndGo(benchmark::State& state) {
 
 void BM_StartWithIconTheme(benchmark::State& state) {
   if (!desktop) return state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
-  const bool papirus = std::filesystem::exists("/usr/share/icons/Papirus/index.theme");
+  const bool papirus = !std::getenv("HV_BENCH_GENERATED_THEME") &&
+                       std::filesystem::exists("/usr/share/icons/Papirus/index.theme");
   const std::string theme = std::array<std::string, 4>{
       "", "Adwaita", "elementary-xfce", papirus ? "Papirus" : desktop->generateLargeTheme()}[state.range(0)];
   state.SetLabel(theme.empty() ? "none" : theme);
@@ -891,7 +893,7 @@ BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryPreviewsShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramsComeAndGo)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryAfterOnboarding)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_StartWithIconTheme)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartWithIconTheme)->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerAtRest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
