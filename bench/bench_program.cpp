@@ -31,13 +31,13 @@
 //                           *_above_later: the difference), and the libraries still mapped: an OpenGL
 //                           driver's (gl_driver_libraries) and the video's (media_libraries)
 //   BM_StartWithIconTheme/<n>
-//                           VmRSS, RssAnon and CPU time (utime + stime) 6 s after the program's exec,
-//                           beside seven sample programs (xterm, xclock, xeyes, xcalc, xlogo, and two
-//                           installed programs whose entries name a themed icon), with the settings
-//                           manager naming no icon theme (/0), Adwaita (/1), elementary-xfce (/2) or
-//                           Papirus (/3; where it is not installed or HV_BENCH_GENERATED_THEME is set, a
-//                           generated theme of its size, 134 folders of 600 icons each, without an
-//                           icon-theme.cache)
+//                           VmRSS, RssAnon and CPU time (utime + stime: the mean of five starts, and the
+//                           least as cpu_s_least) 6 s after the program's exec, beside seven sample
+//                           programs (xterm, xclock, xeyes, xcalc, xlogo, and two installed programs
+//                           whose entries name a themed icon), with the settings manager naming no icon
+//                           theme (/0), Adwaita (/1), elementary-xfce (/2) or Papirus (/3; where it is
+//                           not installed or HV_BENCH_GENERATED_THEME is set, a generated theme of its
+//                           size, 134 folders of 600 icons each, without an icon-theme.cache)
 //   BM_ServerAtRest         what the X server holds more than before the program started, at rest after
 //                           10 showings and one program quitting while the switcher is hidden, beside 20
 //                           windows of 1600x1000: without a compositor (/0) and under picom (/1, the
@@ -52,7 +52,6 @@
 #include <xcb/damage.h>
 
 #include <algorithm>
-#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -275,7 +274,7 @@ class Desktop {
                                               : "Net/IconThemeName \"" + iconTheme + "\"\n");
     session_->spawn({"xsettingsd", "-c", conf});
     if (!e2e::waitUntil([&] { return selectionOwned("_XSETTINGS_S0"); }, 10s)) return false;
-    // Installed programs of their own entry, each naming an icon that the themes have.
+    // Two installed programs, each with an entry that names an icon the themes have.
     const std::string data = session_->folder() + "/data";
     for (const auto& [name, icon] :
          {std::pair{"calculator", "accessories-calculator"}, {"editor", "accessories-text-editor"}}) {
@@ -790,14 +789,15 @@ void BM_ProgramsComeAndGo(benchmark::State& state) {
 
 void BM_StartWithIconTheme(benchmark::State& state) {
   if (!desktop) return state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
-  const bool papirus = !std::getenv("HV_BENCH_GENERATED_THEME") &&
-                       std::filesystem::exists("/usr/share/icons/Papirus/index.theme");
-  const std::string theme = std::array<std::string, 4>{
-      "", "Adwaita", "elementary-xfce", papirus ? "Papirus" : desktop->generateLargeTheme()}[state.range(0)];
+  const char* named[] = {"", "Adwaita", "elementary-xfce", "Papirus"};
+  std::string theme = named[state.range(0)];
+  if (theme == "Papirus" &&
+      (std::getenv("HV_BENCH_GENERATED_THEME") || !std::filesystem::exists("/usr/share/icons/Papirus")))
+    theme = desktop->generateLargeTheme();
   state.SetLabel(theme.empty() ? "none" : theme);
   if (!desktop->openSamplePrograms(theme)) return state.SkipWithError("a sample program did not start");
   constexpr auto kAge = 6s;
-  double rss = 0, anon = 0, cpu = 0;
+  double rss = 0, anon = 0, cpu = 0, leastCpu = 1e9;
   for (auto _ : state) {
     const auto exec = Clock::now();
     if (!desktop->restartProgram()) return state.SkipWithError("halverdine did not start");
@@ -805,12 +805,15 @@ void BM_StartWithIconTheme(benchmark::State& state) {
     const pid_t program = desktop->program();
     rss += double(statusKilobytes(program, "VmRSS:")) / 1024;
     anon += double(statusKilobytes(program, "RssAnon:")) / 1024;
-    cpu += double(cpuTicks(program)) / double(::sysconf(_SC_CLK_TCK));
+    const double seconds = double(cpuTicks(program)) / double(::sysconf(_SC_CLK_TCK));
+    cpu += seconds;
+    leastCpu = std::min(leastCpu, seconds);
     state.SetIterationTime(1);
   }
   state.counters["VmRSS_MiB"] = benchmark::Counter(rss, benchmark::Counter::kAvgIterations);
   state.counters["RssAnon_MiB"] = benchmark::Counter(anon, benchmark::Counter::kAvgIterations);
   state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["cpu_s_least"] = leastCpu;  // the least disturbed by other work on the machine
 }
 
 void BM_ServerAtRest(benchmark::State& state) {
