@@ -30,6 +30,14 @@
 //                           shown for 2 s), beside a later start without it at the same age (counters
 //                           *_above_later: the difference), and the libraries still mapped: an OpenGL
 //                           driver's (gl_driver_libraries) and the video's (media_libraries)
+//   BM_StartWithIconTheme/<n>
+//                           VmRSS, RssAnon and CPU time (utime + stime: the mean of five starts, and the
+//                           least as cpu_s_least) 6 s after the program's exec, beside seven sample
+//                           programs (xterm, xclock, xeyes, xcalc, xlogo, and two installed programs
+//                           whose entries name a themed icon), with the settings manager naming no icon
+//                           theme (/0), Adwaita (/1), elementary-xfce (/2) or Papirus (/3; where it is
+//                           not installed or HV_BENCH_GENERATED_THEME is set, a generated theme of its
+//                           size, 134 folders of 600 icons each, without an icon-theme.cache)
 //   BM_ServerAtRest         what the X server holds more than before the program started, at rest after
 //                           10 showings and one program quitting while the switcher is hidden, beside 20
 //                           windows of 1600x1000: without a compositor (/0) and under picom (/1, the
@@ -223,11 +231,9 @@ class Desktop {
     setMonitors(twoMonitors);
     if (compositor) {
       session_->spawn({"picom", "--backend", "xrender"});
-      if (!e2e::waitUntil([&] { return compositorRunning(); }, 10s)) return false;
+      if (!e2e::waitUntil([&] { return selectionOwned("_NET_WM_CM_S0"); }, 10s)) return false;
     }
-    const std::string settings = session_->folder() + "/config/halverdine";
-    std::filesystem::create_directories(settings);
-    std::ofstream(settings + "/halverdine.plist") << kSettings;
+    writeSettings();
     if (!addWindows(1, "A") || !addWindows(1, "B")) return false;
     if (windows > 0 && !addWindows(windows, "load", size)) return false;
     // The switch goes between the two: B in front, A just behind.
@@ -246,6 +252,64 @@ class Desktop {
   bool restartProgram() {
     session_->stop(program_);
     return startProgram();
+  }
+
+  // The sample programs of BM_StartWithIconTheme and a settings manager that names `iconTheme` (empty:
+  // none), for the next start of the program.
+  bool openSamplePrograms(const std::string& iconTheme) {
+    session_->stopClients();
+    programs_.clear();
+    setMonitors(false);
+    writeSettings();
+    const std::string conf = session_->folder() + "/xsettingsd.conf";
+    std::ofstream(conf) << (iconTheme.empty() ? std::string("Net/DoubleClickTime 400\n")
+                                              : "Net/IconThemeName \"" + iconTheme + "\"\n");
+    session_->spawn({"xsettingsd", "-c", conf});
+    if (!e2e::waitUntil([&] { return selectionOwned("_XSETTINGS_S0"); }, 10s)) return false;
+    // Two installed programs, each with an entry that names an icon the themes have.
+    const std::string data = session_->folder() + "/data";
+    for (const auto& [name, icon] :
+         {std::pair{"calculator", "accessories-calculator"}, {"editor", "accessories-text-editor"}}) {
+      std::ofstream(data + "/applications/bench-" + name + ".desktop")
+          << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" HV_TEST_WINDOWS " 1 " << name
+          << "\nIcon=" << icon << "\nStartupWMClass=" << name << "\n";
+      if (!addWindows(1, name)) return false;
+    }
+    for (const char* program : {"xterm", "xclock", "xeyes", "xcalc", "xlogo"}) {
+      const std::string title = std::string("sample ") + program;
+      session_->spawn({program, "-title", title});
+      if (!e2e::waitUntil([&] { return !session_->windowsNamed(title).empty(); }, 10s)) return false;
+    }
+    return true;
+  }
+
+  // A theme of Papirus's size in the data folder ("HvLarge"): 134 folders of 600 icons each.
+  std::string generateLargeTheme() {
+    const std::string theme = session_->folder() + "/data/icons/HvLarge";
+    if (std::filesystem::exists(theme + "/index.theme")) return "HvLarge";
+    std::vector<std::string> folders;
+    for (const int size : {16, 22, 24, 32, 48, 64})
+      for (int category = 0; category < 22; ++category)
+        folders.push_back(std::to_string(size) + "x" + std::to_string(size) + "/c" +
+                          std::to_string(category));
+    folders.push_back("scalable/apps");
+    folders.push_back("symbolic/apps");
+    std::string listed, groups;
+    for (const std::string& folder : folders) {
+      listed += (listed.empty() ? "" : ",") + folder;
+      const bool scalable = folder.find("x") == std::string::npos;
+      groups += "[" + folder + "]\nSize=" +
+                (scalable ? "48\nMinSize=8\nMaxSize=512\nType=Scalable"
+                          : folder.substr(0, folder.find('x')) + "\nType=Fixed") +
+                "\n";
+      std::filesystem::create_directories(theme + "/" + folder);
+      for (int i = 0; i < 600; ++i)
+        std::ofstream(theme + "/" + folder + "/icon-" + std::to_string(i) + ".svg") << "<svg/>";
+    }
+    std::ofstream(theme + "/index.theme")
+        << "[Icon Theme]\nName=HvLarge\nInherits=hicolor\nDirectories=" << listed << "\n"
+        << groups;
+    return "HvLarge";
   }
 
   // `path` started beside the windows of the last restart, once that restart's program has gone: seconds
@@ -492,6 +556,12 @@ class Desktop {
     program_ = -1;
   }
 
+  void writeSettings() {
+    const std::string settings = session_->folder() + "/config/halverdine";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings + "/halverdine.plist") << kSettings;
+  }
+
   // One monitor over the whole screen, or two side by side.
   void setMonitors(bool two) {
     session_->run({"xrandr", "--delmonitor", "LEFT"});
@@ -520,10 +590,10 @@ class Desktop {
     return !panels_.empty();
   }
 
-  bool compositorRunning() const {
+  // Whether a client owns the selection of that name (a compositor's, a settings manager's).
+  bool selectionOwned(const std::string& name) const {
     xcb_connection_t* c = x_->connection();
-    const char name[] = "_NET_WM_CM_S0";
-    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.data()), nullptr);
     if (!atom) return false;
     auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
     const bool owned = owner && owner->owner != XCB_NONE;
@@ -709,6 +779,35 @@ void BM_ProgramsComeAndGo(benchmark::State& state) {
   desktop->removePrograms("program", programs);
 }
 
+void BM_StartWithIconTheme(benchmark::State& state) {
+  if (!desktop) return state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
+  const char* named[] = {"", "Adwaita", "elementary-xfce", "Papirus"};
+  std::string theme = named[state.range(0)];
+  if (theme == "Papirus" &&
+      (std::getenv("HV_BENCH_GENERATED_THEME") || !std::filesystem::exists("/usr/share/icons/Papirus")))
+    theme = desktop->generateLargeTheme();
+  state.SetLabel(theme.empty() ? "none" : theme);
+  if (!desktop->openSamplePrograms(theme)) return state.SkipWithError("a sample program did not start");
+  constexpr auto kAge = 6s;
+  double rss = 0, anon = 0, cpu = 0, leastCpu = 1e9;
+  for (auto _ : state) {
+    const auto exec = Clock::now();
+    if (!desktop->restartProgram()) return state.SkipWithError("halverdine did not start");
+    std::this_thread::sleep_until(exec + kAge);
+    const pid_t program = desktop->program();
+    rss += double(statusKilobytes(program, "VmRSS:")) / 1024;
+    anon += double(statusKilobytes(program, "RssAnon:")) / 1024;
+    const double seconds = double(cpuTicks(program)) / double(::sysconf(_SC_CLK_TCK));
+    cpu += seconds;
+    leastCpu = std::min(leastCpu, seconds);
+    state.SetIterationTime(1);
+  }
+  state.counters["VmRSS_MiB"] = benchmark::Counter(rss, benchmark::Counter::kAvgIterations);
+  state.counters["RssAnon_MiB"] = benchmark::Counter(anon, benchmark::Counter::kAvgIterations);
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["cpu_s_least"] = leastCpu;  // the least disturbed by other work on the machine
+}
+
 void BM_ServerAtRest(benchmark::State& state) {
   if (!ready(state, 20, "1600x1000", false, state.range(0) != 0)) return;
   for (auto _ : state) {
@@ -789,6 +888,7 @@ BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryPreviewsShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramsComeAndGo)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryAfterOnboarding)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartWithIconTheme)->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerAtRest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

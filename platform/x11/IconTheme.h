@@ -4,17 +4,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <vector>
+#include <utility>
+
+#include "platform/x11/InstalledIconTheme.h"
 
 namespace hv::x11 {
 
 // Finds icons by name in the freedesktop icon themes: each theme of the chain given (with the themes it
-// inherits, depth first), then the unthemed pixmaps folders. A theme's index and file names are read on
-// its first use and kept until the chain changes. Safe to use from any thread.
+// inherits, depth first), then the unthemed pixmaps folders. A theme's index is read on its first use;
+// no theme folder is ever listed, so that a theme of tens of thousands of icons costs what the few names
+// looked up cost. The themes and the answers given are kept until the chain changes. Safe to use from any
+// thread.
 class IconTheme {
  public:
   // `iconFolders`: the base folders of themes, in precedence; `themes`: the chain, e.g. the user's theme,
@@ -42,30 +47,21 @@ class IconTheme {
   std::optional<QImage> load(const QString& name, int size) const;
 
  private:
-  enum class Kind { Fixed, Scalable, Threshold };
-  struct Directory {
-    int size = 0, minSize = 0, maxSize = 0, threshold = 2, scale = 1;
-    Kind kind = Kind::Threshold;
-    bool matches(int wanted) const;
-    int distance(int wanted) const;
-  };
-  struct Theme {
-    QStringList inherits;
-    std::vector<Directory> directories;
-    // Icon name -> (directory index, file), over every base folder.
-    std::map<QString, std::vector<std::pair<std::size_t, QString>>> files;
-  };
+  // Answers kept at most; more than a session shows.
+  static constexpr std::size_t kAnswersKept = 512;
 
   static QStringList withoutRepeats(QStringList themes);
-  std::shared_ptr<const Theme> theme(const QString& name) const;
-  std::unique_ptr<Theme> readTheme(const QString& name) const;
-  std::optional<QString> lookUpIn(const Theme& theme, const QString& name, int size) const;
+  std::shared_ptr<const InstalledIconTheme> theme(const QString& name) const;
+  std::optional<QString> search(const QStringList& chain, const QString& name, int size) const;
 
   QStringList iconFolders_;
   QStringList pixmapFolders_;
   mutable std::mutex mutex_;
-  QStringList themes_;                                              // guarded by mutex_
-  mutable std::map<QString, std::shared_ptr<const Theme>> loaded_;  // guarded; null: no such theme
+  QStringList themes_;  // guarded by mutex_
+  // Guarded; each is dropped when the chain changes.
+  mutable std::map<QString, std::shared_ptr<const InstalledIconTheme>> loaded_;  // null: no such theme
+  mutable std::map<std::pair<QString, int>, std::optional<QString>> answers_;    // by name and size
+  std::uint64_t chainChanges_ = 0;                                               // guarded
 };
 
 }  // namespace hv::x11

@@ -4,10 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 
+#include <chrono>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/x11/IconTheme.h"
 #include "platform/x11/XSettings.h"
@@ -115,6 +121,135 @@ TEST_F(IconThemeTest, AChosenChainIsLookedInAtOnceAndReadAfresh) {
   EXPECT_EQ(named.back(), "hicolor");
   EXPECT_EQ(named.removeDuplicates(), 0);
   EXPECT_FALSE(IconTheme::desktopChain("").contains(""));
+}
+
+// The bucket of a name in an icon-theme.cache: over its bytes as signed chars, h = h * 31 + c.
+std::uint32_t cacheHash(const QByteArray& name) {
+  std::uint32_t hash = 0;
+  for (const char c : name) hash = hash * 31 + std::uint32_t(static_cast<signed char>(c));
+  return hash;
+}
+
+// The icon-theme.cache that desktops write into a theme's folder, of the icons in `directories` (its
+// sub-folders, in the cache's own order), in a few buckets so that they chain.
+QByteArray themeCache(const QString& theme, const QStringList& directories) {
+  std::map<QByteArray, std::vector<std::pair<std::uint16_t, std::uint16_t>>> icons;  // (folder, flags)
+  for (int d = 0; d < directories.size(); ++d) {
+    for (const QFileInfo& file : QDir(theme + '/' + directories[d]).entryInfoList(QDir::Files)) {
+      auto& images = icons[file.completeBaseName().toUtf8()];
+      if (images.empty() || images.back().first != d) images.emplace_back(d, 0);
+      images.back().second |= file.suffix() == "png" ? 4 : file.suffix() == "svg" ? 2 : 1;
+    }
+  }
+  QByteArray out(12, '\0');
+  out[1] = 1;  // version 1.0
+  const auto set = [&](qsizetype at, std::uint32_t value) { qToBigEndian(value, out.data() + at); };
+  const auto put = [&](std::uint32_t value) {
+    out.append(4, '\0');
+    set(out.size() - 4, value);
+  };
+  set(8, std::uint32_t(out.size()));
+  put(std::uint32_t(directories.size()));
+  const qsizetype folders = out.size();
+  out.append(4 * directories.size(), '\0');
+  for (int d = 0; d < directories.size(); ++d) {
+    set(folders + 4 * d, std::uint32_t(out.size()));
+    out += directories[d].toUtf8() + '\0';
+  }
+  constexpr std::uint32_t kBuckets = 3;
+  set(4, std::uint32_t(out.size()));
+  put(kBuckets);
+  const qsizetype heads = out.size();
+  out.append(4 * kBuckets, '\xff');
+  for (const auto& [name, images] : icons) {
+    const auto nameAt = std::uint32_t(out.size());
+    out += name + '\0';
+    const auto listAt = std::uint32_t(out.size());
+    put(std::uint32_t(images.size()));
+    for (const auto& [folder, flags] : images) {
+      put(std::uint32_t(folder) << 16 | flags);
+      put(0);
+    }
+    const qsizetype head = heads + 4 * (cacheHash(name) % kBuckets);
+    const auto iconAt = std::uint32_t(out.size());
+    put(qFromBigEndian<std::uint32_t>(out.constData() + head));
+    put(nameAt);
+    put(listAt);
+    set(head, iconAt);
+  }
+  return out;
+}
+
+// A theme's icon-theme.cache, where it is valid, answers as the theme's files do: its sub-folders in
+// another order than the index's, one the index does not list. It is believed: an icon installed after
+// it was written is not in the theme (as for the desktop's other programs) until the cache is written
+// again. A cache older than the theme's folder, or damaged, is passed over for the files.
+TEST_F(IconThemeTest, AValidCacheAnswersAsTheFilesDoAndAStaleOrDamagedOneIsPassedOver) {
+  write("icons/Big/index.theme",
+        "[Icon Theme]\nInherits=Base\nDirectories=16x16/apps,32x32/apps,scalable/apps\n"
+        "[16x16/apps]\nSize=16\nType=Fixed\n[32x32/apps]\nSize=32\n"
+        "[scalable/apps]\nSize=64\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+  write("icons/Base/index.theme",
+        "[Icon Theme]\nDirectories=48x48/apps\n[48x48/apps]\nSize=48\nType=Fixed\n");
+  write("icons/hicolor/index.theme", "[Icon Theme]\nDirectories=32x32/apps\n[32x32/apps]\nSize=32\n");
+  const QString small = write("icons/Big/16x16/apps/term.png");
+  const QString medium = write("icons/Big/32x32/apps/term.png");
+  write("icons/Big/32x32/apps/term.xpm");
+  write("icons/Big/unlisted/term.png");
+  const QString drawing = write("icons/Big/scalable/apps/draw.svg");
+  const QString inherited = write("icons/Base/48x48/apps/clock.png");
+  const QString fallback = write("icons/hicolor/32x32/apps/eyes.png");
+  const QString lateFallback = write("icons/hicolor/32x32/apps/late.png");
+  const QString big = root.filePath("icons/Big");
+  const QByteArray cache = themeCache(big, {"unlisted", "scalable/apps", "32x32/apps", "16x16/apps"});
+  const QString late = write("icons/Big/32x32/apps/late.png");
+
+  const struct {
+    const char* name;
+    int size;
+    std::optional<QString> file;
+  } cases[] = {
+      {"term", 16, small},       // exact
+      {"term", 28, medium},      // nearest
+      {"term", 300, medium},     // nearest, PNG before XPM
+      {"draw", 300, drawing},    // scalable
+      {"clock", 16, inherited},  // the theme's parent
+      {"eyes", 32, fallback},    // the next theme of the chain
+      {"nothing", 32, std::nullopt},
+  };
+  QByteArray badHeader = cache, badBuckets = cache;
+  const auto hashAt = qFromBigEndian<std::uint32_t>(cache.constData() + 4);
+  qToBigEndian(std::uint32_t(cache.size()), badHeader.data() + 4);  // the hash table past the end
+  // Every bucket's icons past the end.
+  const auto buckets = qFromBigEndian<std::uint32_t>(cache.constData() + hashAt);
+  for (std::uint32_t bucket = 0; bucket < buckets; ++bucket)
+    qToBigEndian(std::uint32_t(cache.size() + 8), badBuckets.data() + hashAt + 4 + 4 * bucket);
+  const auto folderTime = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const struct {
+    const char* what;
+    std::optional<QByteArray> cache;
+    std::chrono::seconds age;  // of the cache beyond the folder's
+    QString late;
+  } variants[] = {
+      {"no cache", std::nullopt, {}, late},
+      {"a valid cache", cache, std::chrono::seconds(60), lateFallback},
+      {"a cache as old as its folder", cache, {}, lateFallback},
+      {"a stale cache", cache, std::chrono::seconds(-60), late},
+      {"a damaged header", badHeader, std::chrono::seconds(60), late},
+      {"damaged buckets", badBuckets, std::chrono::seconds(60), late},
+  };
+  for (const auto& variant : variants) {
+    QFile::remove(big + "/icon-theme.cache");
+    if (variant.cache) {
+      write("icons/Big/icon-theme.cache", *variant.cache);
+      std::filesystem::last_write_time((big + "/icon-theme.cache").toStdString(), folderTime + variant.age);
+    }
+    std::filesystem::last_write_time(big.toStdString(), folderTime);
+    const IconTheme theme({root.filePath("icons")}, {"Big", "hicolor"}, {});
+    for (const auto& c : cases)
+      EXPECT_EQ(theme.lookUp(c.name, c.size), c.file) << variant.what << ": " << c.name << " " << c.size;
+    EXPECT_EQ(theme.lookUp("late", 32), variant.late) << variant.what;
+  }
 }
 
 // A CARD of `bytes` bytes in the byte order given.
