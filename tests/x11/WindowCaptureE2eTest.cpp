@@ -130,8 +130,16 @@ class WindowCaptureTest : public e2e::XTest {
     return XCB_NONE;
   }
 
-  // A window's pixmap can be named only while the window is redirected.
+  // Waits until the server has handled everything the capture's connection sent.
+  void settleCapture() {
+    xcb_connection_t* own = connection->get();
+    std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+  }
+  // Whether the frame is redirected once the server has handled all that the capture's connection sent
+  // (the capture gives the frames back without waiting for the server, and this asks on another
+  // connection). A window's pixmap can be named only while the window is redirected.
   bool redirected(xcb_window_t frame) {
+    settleCapture();
     xcb_connection_t* c = client.connection();
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_generic_error_t* error =
@@ -144,8 +152,8 @@ class WindowCaptureTest : public e2e::XTest {
   // What the capture's connection holds on the server (watches, pixmaps, pictures...) once it has handled
   // everything that connection sent, by type.
   std::map<std::string, std::uint32_t> heldByCapture() {
+    settleCapture();
     xcb_connection_t* own = connection->get();
-    std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
     xcb_connection_t* c = client.connection();
     auto* resources = xcb_res_query_client_resources_reply(
         c, xcb_res_query_client_resources(c, xcb_get_setup(own)->resource_id_base), nullptr);
