@@ -1,6 +1,7 @@
 #include "platform/x11/Applications.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <tuple>
@@ -43,6 +44,16 @@ namespace {
 // the script file and the window class (instance and class) of their first windows.
 using GroupKey = std::tuple<QString, std::string, std::string, std::string, std::string>;
 
+// Tk names the window of a second copy of one program "<name> #2", a third "<name> #3": the copies
+// are one program all the same.
+std::string withoutCopyNumber(const std::string& instance) {
+  const auto mark = instance.rfind(" #");
+  if (mark == std::string::npos || mark + 2 == instance.size()) return instance;
+  const bool number = std::all_of(instance.begin() + std::ptrdiff_t(mark) + 2, instance.end(),
+                                  [](unsigned char c) { return std::isdigit(c); });
+  return number ? instance.substr(0, mark) : instance;
+}
+
 // None for a process that joins no other: an X client whose process is unknown (remote, or saying
 // nothing), our own process, and a process whose program file cannot be read.
 std::optional<GroupKey> groupKeyOf(const ClientWindow& client, Pid owner,
@@ -52,7 +63,8 @@ std::optional<GroupKey> groupKeyOf(const ClientWindow& client, Pid owner,
   const auto program = context.executable ? context.executable(owner) : std::nullopt;
   if (!program || program->empty()) return std::nullopt;
   const auto script = context.scriptFile ? context.scriptFile(owner) : std::nullopt;
-  return GroupKey{{}, *program, script.value_or(std::string()), client.instance, client.windowClass};
+  return GroupKey{
+      {}, *program, script.value_or(std::string()), withoutCopyNumber(client.instance), client.windowClass};
 }
 
 // Puts a process, by its first window, into the application of its group when another process of that

@@ -3,6 +3,7 @@
 #include <xcb/res.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/x11/Fnv.h"
 #include "platform/x11/X11Text.h"
@@ -157,8 +158,14 @@ std::vector<xcb_window_t> rootWindowList(const X11Connection& x, xcb_atom_t prop
 
 bool isLocalMachine(const std::string& clientMachine, const std::string& hostName) {
   if (clientMachine.empty() || hostName.empty()) return false;
-  const auto shortName = [](const std::string& name) { return name.substr(0, name.find('.')); };
-  return clientMachine == hostName || shortName(clientMachine) == shortName(hostName);
+  // Host names are compared as the network compares them: without regard to case.
+  const auto shortName = [](const std::string& name) {
+    std::string lower = name.substr(0, name.find('.'));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return lower;
+  };
+  return shortName(clientMachine) == shortName(hostName);
 }
 
 Pid ownerOf(const ClientWindow& client, const std::string& hostName) {

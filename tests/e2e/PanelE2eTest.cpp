@@ -68,20 +68,25 @@ class PanelTest : public ProgramTest {
     ASSERT_NE(x->run({"xrandr", "--listmonitors"}).find("RIGHT"), std::string::npos);
   }
 
-  // An application of `count` windows titled "<name> <i>", known to the window manager, each moved low
-  // on the screen (below y 740) so that what shows above is the panel's.
+  // An application of `count` windows titled "<name> <i>", each moved low on the screen.
   std::vector<unsigned long> application(const std::string& name, int count, int x0) {
     x->spawn({HV_TEST_WINDOWS, std::to_string(count), name});
-    std::vector<unsigned long> windows(std::size_t(count), 0);
+    std::vector<std::string> titles;
+    for (int i = 0; i < count; ++i) titles.push_back(name + " " + std::to_string(i));
+    return placedLow(titles, x0);
+  }
+  // The windows titled `titles`, once the window manager knows them all, each moved low on the screen
+  // (below y 740, 60 pixels apart from x `x0`) so that what shows above is the panel's.
+  std::vector<unsigned long> placedLow(const std::vector<std::string>& titles, int x0) {
+    std::vector<unsigned long> windows(titles.size(), 0);
     EXPECT_TRUE(waitUntil(
         [&] {
           const std::string clients = x->run({"xprop", "-root", "_NET_CLIENT_LIST"});
-          for (int i = 0; i < count; ++i) {
-            const auto found = x->windowsNamed(name + " " + std::to_string(i));
+          for (std::size_t i = 0; i < titles.size(); ++i) {
+            const auto found = x->windowsNamed(titles[i]);
             std::ostringstream hex;
             if (!found.empty()) hex << "0x" << std::hex << found.front();
-            windows[std::size_t(i)] =
-                !found.empty() && clients.find(hex.str()) != std::string::npos ? found.front() : 0;
+            windows[i] = !found.empty() && clients.find(hex.str()) != std::string::npos ? found.front() : 0;
           }
           return std::all_of(windows.begin(), windows.end(), [](auto w) { return w != 0; });
         },
@@ -990,6 +995,53 @@ TEST_F(PanelTest, TheProcessesOfOneProgramAreOneApplication) {
       },
       10s));
   EXPECT_FALSE(x->windowsNamed("other").empty());
+  keys({"keyup", "super"});
+}
+
+// A Tk program: one window titled argv[1], of the background colour argv[2], with an icon of argv[3].
+constexpr const char* kTkProgram = R"(import sys, tkinter
+root = tkinter.Tk()
+root.title(sys.argv[1])
+root.geometry("200x150")
+root.configure(background=sys.argv[2])
+icon = tkinter.PhotoImage(width=64, height=64)
+icon.put(sys.argv[3], to=(0, 0, 64, 64))
+root.iconphoto(True, icon)
+root.mainloop()
+)";
+
+// Tk names the window of a second copy of a script "tk #2", of any script: the copies of one script are
+// one application all the same, with both windows in its strip, and Super+Q closes both; another script
+// of the interpreter, its window of the same class, stays an application of its own.
+TEST_F(PanelTest, TheCopiesOfOneTkScriptAreOneApplicationAndAnotherScriptStaysApart) {
+  const std::string script = x->folder() + "/sample.py", another = x->folder() + "/another.py";
+  for (const std::string& file : {script, another}) std::ofstream(file) << kTkProgram;
+  const auto colorName = [](std::uint32_t rgb) {
+    char name[8];
+    std::snprintf(name, sizeof name, "#%06x", unsigned(rgb & 0xFFFFFF));
+    return std::string(name);
+  };
+  const auto run = [&](const std::string& file, const std::string& title, int color) {
+    x->spawn(
+        {"/usr/bin/python3", file, title, colorName(windowColor(color)), colorName(kTestWindowIconArgb)});
+  };
+  run(script, "copy 0", 0);
+  run(script, "copy 1", 1);
+  run(another, "another", 2);
+  const auto windows = placedLow({"copy 0", "copy 1", "another"}, 40);
+  // Row: another, the copies.
+  ASSERT_TRUE(activate(windows[0]) && activate(windows[1]) && activate(windows[2]));
+  enableWindowSwitching();
+  start();
+
+  showSwitcher();
+  EXPECT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 2; })) << iconsOn(kAbove).size() << " cards";
+  EXPECT_TRUE(waitUntil([&] { return previewsShown(kAbove, {0, 1}); })) << "both copies in the strip";
+  EXPECT_FALSE(previewsShown(kAbove, {2}));
+  keys({"key", "q"});
+  EXPECT_TRUE(
+      waitUntil([&] { return x->windowsNamed("copy 0").empty() && x->windowsNamed("copy 1").empty(); }, 10s));
+  EXPECT_FALSE(x->windowsNamed("another").empty());
   keys({"keyup", "super"});
 }
 

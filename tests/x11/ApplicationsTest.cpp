@@ -116,7 +116,7 @@ TEST_F(ApplicationsTest, ForwardedWindowsAreRemoteWhateverLocalProcessCarriesThe
     }
   }
   // The server's word still holds for a client that names this machine, or none.
-  for (const char* machine : {"here", "here.example.org", ""}) {
+  for (const char* machine : {"here", "here.example.org", "HERE", "Here.Example.Org", ""}) {
     const auto apps = group({window(0x100, 10, "here", "XTerm"), forwarded(0x800, machine, "Other")});
     ASSERT_EQ(apps.size(), 2u) << machine;
     EXPECT_EQ(apps[1].processes, std::vector<Pid>{shell}) << machine;
@@ -213,14 +213,18 @@ TEST_F(ApplicationsTest, ProcessesWithoutAnEntryAreOneProgramByTheirFileScriptAn
       {"another instance name",
        {{10, xlogo, "", "xlogo", "XLogo"}, {20, xlogo, "", "other", "XLogo"}},
        {{10}, {20}}},
-      {"one script twice",
-       {{10, python, "/opt/a.py", "a", "Tk"},
-        {20, python, "/opt/a.py", "a", "Tk"},
-        {30, python, "", "a", "Tk"}},
-       {{10, 20}, {30}}},
+      {"one script three times, Tk numbering the copies",
+       {{10, python, "/opt/a.py", "tk", "Tk"},
+        {20, python, "/opt/a.py", "tk #2", "Tk"},
+        {30, python, "", "tk #3", "Tk"},
+        {40, python, "/opt/a.py", "tk #10", "Tk"}},
+       {{10, 20, 40}, {30}}},
       {"two scripts, one class",
-       {{10, python, "/opt/a.py", "tk", "Tk"}, {20, python, "/opt/b.py", "tk", "Tk"}},
+       {{10, python, "/opt/a.py", "tk", "Tk"}, {20, python, "/opt/b.py", "tk #2", "Tk"}},
        {{10}, {20}}},
+      {"a number that is not Tk's",
+       {{10, xlogo, "", "x #", "X"}, {20, xlogo, "", "x", "X"}, {30, xlogo, "", "x #2b", "X"}},
+       {{10}, {20}, {30}}},
       {"two games of one engine",
        {{10, engine, "/g/a.love", "love", "love"}, {20, engine, "/g/b.love", "love", "love"}},
        {{10}, {20}}},
