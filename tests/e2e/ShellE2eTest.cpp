@@ -112,18 +112,33 @@ class ShellTest : public XTest {
   static bool hasLoaded(pid_t pid, const std::string& file) {
     return readFile("/proc/" + std::to_string(pid) + "/maps").find(file) != std::string::npos;
   }
+  // A process's state letter (R, S, T, Z...) and its parent's id, from its /proc folder; state 0 when
+  // there is no such process.
+  struct ProcessStat {
+    char state = 0;
+    pid_t parent = 0;
+  };
+  static ProcessStat statOf(const std::filesystem::path& folder) {
+    const std::string stat = readFile(folder.string() + "/stat");
+    const std::size_t end = stat.rfind(')');
+    ProcessStat result;
+    if (end == std::string::npos ||
+        !(std::istringstream(stat.substr(end + 2)) >> result.state >> result.parent))
+      return {};
+    return result;
+  }
+  static ProcessStat statOf(pid_t pid) { return statOf("/proc/" + std::to_string(pid)); }
+  // Whether the process in this /proc folder runs the program at `path`: one that has ended runs none,
+  // also while it is a zombie that its parent (perhaps an adoptive one) has not reaped.
+  static bool runs(const std::filesystem::path& folder, const std::string& path) {
+    std::error_code error;
+    return std::filesystem::read_symlink(folder / "exe", error) == path;
+  }
   // The child process of `pid` that runs the program at `path`; 0 when none does.
   static pid_t childRunning(pid_t pid, const std::string& path) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-      const std::string stat = readFile(entry.path().string() + "/stat");
-      const std::size_t end = stat.rfind(')');
-      if (end == std::string::npos) continue;
-      std::istringstream fields(stat.substr(end + 2));  // state, then the parent's id
-      std::string state;
-      pid_t parent = 0;
-      if (!(fields >> state >> parent) || parent != pid) continue;
-      if (std::filesystem::read_symlink(entry.path() / "exe", error) == path)
+      if (statOf(entry.path()).parent == pid && runs(entry.path(), path))
         return pid_t(std::stol(entry.path().filename().string()));
     }
     return 0;
@@ -232,15 +247,18 @@ TEST_F(ShellTest, AnOnboardingDestroyedByAnotherClientTakesItsPlayerAndOpensAgai
   click(*menu, "How it works");
   EXPECT_TRUE(waitUntil([&] { return shownOnboarding().size() == 1; }, 10s)) << readFile(x->logOf(pid));
   pid_t second = 0;
-  EXPECT_TRUE(waitUntil([&] { return (second = childRunning(pid, player)) > 0; }))
+  ASSERT_TRUE(waitUntil([&] { return (second = childRunning(pid, player)) > 0; }))
       << "with a player of its own";
   EXPECT_TRUE(x->running(pid));
 
-  // A program that ends without a word (killed) takes its player along too.
+  // A program that ends without a word (killed) takes its player along too, even a stopped player: a
+  // stopped process keeps every other signal pending, so only SIGKILL ends it.
+  ::kill(second, SIGSTOP);
+  ASSERT_TRUE(waitUntil([&] { return statOf(second).state == 'T'; }));
   ::kill(pid, SIGKILL);
-  EXPECT_TRUE(waitUntil(
-      [&] { return second == 0 || !std::filesystem::exists("/proc/" + std::to_string(second) + "/exe"); },
-      10s));
+  const bool playerEnded = waitUntil([&] { return !runs("/proc/" + std::to_string(second), player); }, 10s);
+  EXPECT_TRUE(playerEnded) << "the stopped player outlived the killed program";
+  if (!playerEnded) ::kill(second, SIGKILL);  // a failed run leaves no stopped player behind
 }
 
 TEST_F(ShellTest, OnlyTheFirstLaunchShowsTheOnboardingAndABuildTreeCopyWritesNoAutostartEntry) {
