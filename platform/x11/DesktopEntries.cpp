@@ -2,11 +2,9 @@
 
 #include "platform/x11/DesktopApplications.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 
 #include <set>
 
@@ -20,32 +18,20 @@ bool sameIgnoringCase(const QString& a, const QString& b) {
 }  // namespace
 
 DesktopEntries::DesktopEntries(QStringList applicationFolders) : folders_(std::move(applicationFolders)) {
-  // Changes are followed through an event loop; without an application there is none.
-  if (QCoreApplication::instance()) {
-    watcher_ = std::make_unique<QFileSystemWatcher>();
-    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, [this] { requestScan(); });
-  }
   scanner_ = std::thread([this] { scanLoop(); });
 }
 
 DesktopEntries::~DesktopEntries() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
+  watch_.stop();
   scanner_.join();
 }
 
-DesktopEntries::Reading DesktopEntries::read(const QStringList& folders) {
-  Reading reading;
+std::vector<DesktopEntry> DesktopEntries::read(const QStringList& folders, FolderWatch& watch) {
+  std::vector<DesktopEntry> entries;
   std::set<QString> seen;
   for (const QString& folder : folders) {
-    if (!QFileInfo(folder).isDir()) continue;
-    reading.folders << folder;
+    if (!watch.follow(folder)) continue;
     const QDir root(folder);
-    QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (dirs.hasNext()) reading.folders << dirs.next();
     QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
@@ -53,49 +39,25 @@ DesktopEntries::Reading DesktopEntries::read(const QStringList& folders) {
       id.chop(int(sizeof(".desktop") - 1));
       id.replace('/', '-');
       if (!seen.insert(id).second) continue;
-      if (auto entry = loadApplicationEntry(path, id)) reading.entries.push_back(std::move(*entry));
+      if (auto entry = loadApplicationEntry(path, id)) entries.push_back(std::move(*entry));
     }
   }
-  return reading;
+  return entries;
 }
 
+// Each reading follows the folders before it reads them: whatever changes once a folder is read brings
+// another reading.
 void DesktopEntries::scanLoop() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return again_ || stopping_; });
-    if (stopping_) return;
-    again_ = false;
-    lock.unlock();
-    Reading reading = read(folders_);
-    lock.lock();
-    entries_ = std::move(reading.entries);
+  do {
+    watch_.restart();
+    std::vector<DesktopEntry> entries = read(folders_, watch_);
+    std::lock_guard lock(mutex_);
+    entries_ = std::move(entries);
     matches_.clear();
     programEntries_.clear();
     ++readings_;
     changed_.notify_all();
-    if (!watcher_) continue;
-    // New subfolders are followed from the watcher's own thread.
-    QMetaObject::invokeMethod(
-        watcher_.get(), [this, folders = std::move(reading.folders)] { follow(folders); },
-        Qt::QueuedConnection);
-  }
-}
-
-void DesktopEntries::requestScan() {
-  {
-    std::lock_guard lock(mutex_);
-    again_ = true;
-  }
-  changed_.notify_all();
-}
-
-void DesktopEntries::follow(const QStringList& folders) {
-  const QStringList followed = watcher_->directories();
-  QStringList added;
-  for (const QString& folder : folders) {
-    if (!followed.contains(folder)) added << folder;
-  }
-  if (!added.isEmpty()) watcher_->addPaths(added);
+  } while (watch_.wait());
 }
 
 std::unique_lock<std::mutex> DesktopEntries::waitForFirstReading() {

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,8 +14,7 @@
 
 #include "platform/Types.h"
 #include "platform/x11/DesktopEntry.h"
-
-class QFileSystemWatcher;
+#include "platform/x11/FolderWatch.h"
 
 namespace hv::x11 {
 
@@ -35,8 +33,9 @@ struct WindowIdentity {
 // desktop's own library reads them (see loadApplicationEntry: hidden entries, entries of programs that are
 // not installed and entries for other desktops are left out; names in the user's language).
 //
-// The folders are read on a thread of their own: at once when made, and again whenever a folder or any
-// folder below one changes (followed from the thread that made the entries, through its event loop).
+// The folders are read on a thread of their own: at once when made, and again whenever an entry or a
+// subfolder in them changes, an entry is written in place, or a folder missing so far is made (see
+// FolderWatch; followed on that thread too).
 // Lookups never read the folders: they use the last reading, waiting only for the very first. Matches
 // are remembered until the next reading. Safe to use from any thread.
 class DesktopEntries {
@@ -64,21 +63,14 @@ class DesktopEntries {
   static constexpr Pid kFirstApplicationId = Pid{1} << 23;
 
  private:
-  struct Reading {
-    std::vector<DesktopEntry> entries;  // in folder precedence, unique ids
-    QStringList folders;                // every folder read, to follow
-  };
-  static Reading read(const QStringList& folders);
+  // The entries in folder precedence, unique ids; each folder followed before it is read.
+  static std::vector<DesktopEntry> read(const QStringList& folders, FolderWatch& watch);
   void scanLoop();
-  void requestScan();
-  void follow(const QStringList& folders);
   std::unique_lock<std::mutex> waitForFirstReading();
 
   const QStringList folders_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool again_ = true;  // a reading is wanted
-  bool stopping_ = false;
   int readings_ = 0;
   std::vector<DesktopEntry> entries_;
   std::optional<std::size_t> matchIdentity(const WindowIdentity& window);
@@ -90,7 +82,7 @@ class DesktopEntries {
   std::map<std::tuple<QString, QString, QString>, std::optional<std::size_t>> matches_;
   std::map<QString, std::vector<std::size_t>> programEntries_;
   std::map<QString, Pid> applicationIds_;
-  std::unique_ptr<QFileSystemWatcher> watcher_;
+  FolderWatch watch_;  // the scanner's
   std::thread scanner_;
 };
 

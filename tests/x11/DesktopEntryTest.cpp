@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/x11/DesktopEntries.h"
 #include "platform/x11/DesktopEntry.h"
@@ -264,21 +265,42 @@ TEST_F(DesktopEntriesTest, ReadsTheEntryOfTheFirstFolderWithItsTranslatedName) {
   EXPECT_TRUE(entries->byId("kde-konsole"));
 }
 
-// New entries are seen once the folder that holds them changes, subfolders included; the folders are read
-// on a thread of their own.
-TEST_F(DesktopEntriesTest, SeesEntriesInstalledLaterInAnyFolder) {
-  int argc = 0;
-  QCoreApplication application(argc, nullptr);
-  DesktopEntries watched({user, system});
-  EXPECT_FALSE(watched.byId("kde-newapp"));  // waits for the first reading
-  QCoreApplication::processEvents();         // the folders it read are followed from here on
-  write(system, "kde/newapp.desktop", "[Desktop Entry]\nType=Application\nName=New\nExec=true\n");
-  QDeadlineTimer deadline(10000);
-  while (!watched.byId("kde-newapp") && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+// Changes of entries are seen in every folder, also in one made (with its parents) after the start, and in
+// an entry written again in place; the folders are read and followed on a thread of their own, which
+// needs no event loop.
+TEST_F(DesktopEntriesTest, SeesEntriesChangedLaterInAnyFolder) {
+  const QString later = root.path() + "/later/share/applications";  // missing, and so are its parents
+  DesktopEntries watched({user, later, system});
+  EXPECT_FALSE(watched.byId("kde-newapp"));  // waits for the first reading, followed from here on
+  struct Case {
+    const char* what;
+    QString folder;
+    const char* file;
+    const char* id;
+    const char* name;
+    bool madeAgain = false;  // the folder deleted first
+  };
+  const Case cases[] = {
+      {"installed in a new subfolder", system, "kde/newapp.desktop", "kde-newapp", "New"},
+      {"installed in a folder made now", later, "late.desktop", "late", "Late"},
+      {"written again in place", user, "gimp.desktop", "gimp", "Your GIMP"},  // the same file, truncated
+      {"installed in a folder made again", later, "late.desktop", "late", "Late again", true},
+  };
+  for (const Case& c : cases) {
+    if (c.madeAgain) {
+      ASSERT_TRUE(QDir(c.folder).removeRecursively());
+    }
+    write(c.folder, c.file,
+          QByteArray("[Desktop Entry]\nType=Application\nExec=true\nName=") + c.name + "\n");
+    const auto seen = [&] {
+      const auto entry = watched.byId(c.id);
+      return entry && entry->name == c.name;
+    };
+    QDeadlineTimer deadline(10000);
+    while (!seen() && !deadline.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(seen()) << c.what;
   }
-  EXPECT_TRUE(watched.byId("kde-newapp"));
-  EXPECT_GE(watched.readings(), 2);
+  EXPECT_GE(watched.readings(), 5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -243,12 +244,12 @@ TEST_F(X11BackendTest, ClientsOfAnotherMachineThatShareAnEntryAreEachBroughtForw
   }
 }
 
-// A user folder of desktop entries, followed while the tests run.
+// The user's folder of desktop entries, followed while the tests run; as on a fresh account, neither it
+// nor its parent exists when the platform starts.
 class UserEntriesTest : public X11BackendTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(QDir().mkpath(data.filePath("applications")));
-    environment.set("XDG_DATA_HOME", data.path());
+    environment.set("XDG_DATA_HOME", data.filePath("share"));
     X11BackendTest::SetUp();
   }
 
@@ -256,7 +257,8 @@ class UserEntriesTest : public X11BackendTest {
   ScopedEnvironment environment;
 };
 
-// An entry saved for a running program (whole, then cut short for a reading while it is written again,
+// An entry saved for a running program with the folders that hold it, then written again in place (cut
+// short, then whole) and saved again as editors save (cut short for a reading while it is written again,
 // then whole), then deleted: what the program resolves to follows, but it stays one application all
 // along, never reported as ended and launched again (which would move its card to the front).
 TEST_F(UserEntriesTest, AProgramStaysOneApplicationWhileItsEntryIsSavedAndDeleted) {
@@ -280,24 +282,33 @@ TEST_F(UserEntriesTest, AProgramStaysOneApplicationWhileItsEntryIsSavedAndDelete
   ASSERT_TRUE(fenceApp);
   const Pid fenceIdentity = fenceApp->processIdentifier;
 
-  const QString path = data.filePath("applications/hv-logo.desktop");
+  const QString path = data.filePath("share/applications/hv-logo.desktop");
   const QByteArray whole = "[Desktop Entry]\nType=Application\nName=Logo\nExec=xlogo\nStartupWMClass=XLogo\n";
+  enum class Write { kSaved, kInPlace, kDeleted };
   struct Step {
     const char* what;
-    std::optional<QByteArray> text;  // none: deleted
+    Write how;
+    QByteArray text;
     std::string resolvesTo;
   };
-  const Step steps[] = {{"saved", whole, "hv-logo"},
-                        {"being written", whole.left(24), "XLogo"},
-                        {"saved again", whole, "hv-logo"},
-                        {"deleted", std::nullopt, "XLogo"}};
+  const Step steps[] = {{"saved with its folders", Write::kSaved, whole, "hv-logo"},
+                        {"cut short in place", Write::kInPlace, whole.left(24), "XLogo"},
+                        {"written whole in place", Write::kInPlace, whole, "hv-logo"},
+                        {"being written", Write::kSaved, whole.left(24), "XLogo"},
+                        {"saved again", Write::kSaved, whole, "hv-logo"},
+                        {"deleted", Write::kDeleted, {}, "XLogo"}};
   for (const Step& step : steps) {
-    if (step.text) {
+    if (step.how == Write::kSaved) {
       // Saved as editors save: a new file put in the old one's place.
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
       QSaveFile file(path);
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write(*step.text);
+      file.write(step.text);
       ASSERT_TRUE(file.commit());
+    } else if (step.how == Write::kInPlace) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly));
+      file.write(step.text);
     } else {
       ASSERT_TRUE(QFile::remove(path));
     }

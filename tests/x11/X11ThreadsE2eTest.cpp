@@ -1,17 +1,20 @@
 // The X11 backend's calls that any thread may make, made from other threads while the main thread
-// follows the desktop's changes (its windows, its icon theme); and the platform going while such a call
-// runs. Built and run under
-// ThreadSanitizer too (scripts/test).
+// follows the desktop's changes (its windows, its icon theme) and a thread of their own the desktop
+// entries; and the platform going while such a call runs. Built and run under ThreadSanitizer too
+// (scripts/test).
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
+#include "platform/x11/DesktopEntries.h"
 #include "platform/x11/X11Platform.h"
 #include "tests/e2e/E2e.h"
 #include "tests/x11/X11Fixture.h"
@@ -112,6 +115,49 @@ TEST(IconThemeThreads, LooksUpWhileTheChainChanges) {
   for (int k = 0; k < 200; ++k) theme.setThemes({k % 2 ? "First" : "Second"});
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(found.load(), 4 * 200);
+}
+
+// Look-ups from other threads while an entry is saved again and again, each change read on the entries'
+// own thread; then the entries end while a reading may still run. Every look-up finds the entry, in one
+// of its versions (each saved whole: a new file put in the old one's place).
+TEST(DesktopEntriesThreads, LooksUpWhileAnEntryChanges) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const auto save = [&](int version) {
+    QSaveFile file(folder.filePath("hv-tool.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nExec=true\nStartupWMClass=HvTool\nName=Tool " +
+               QByteArray::number(version) + "\n");
+    ASSERT_TRUE(file.commit());
+  };
+  save(0);
+  std::atomic<bool> stop = false;
+  std::atomic<int> looked = 0, found = 0;
+  {
+    DesktopEntries entries({folder.path()});
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 2; ++i) {
+      readers.emplace_back([&] {
+        while (!stop) {
+          const auto entry = entries.match({"hv-tool", "HvTool", ""});
+          ++looked;
+          found += entry && entry->id == "hv-tool" && entry->name.startsWith("Tool ");
+        }
+      });
+    }
+    for (int version = 1; version <= 5; ++version) {
+      save(version);
+      EXPECT_TRUE(waitUntil([&] {
+        const auto entry = entries.byId("hv-tool");
+        return entry && entry->name == "Tool " + QString::number(version);
+      }));
+    }
+    stop = true;
+    for (std::thread& reader : readers) reader.join();
+    save(6);
+  }
+  EXPECT_GT(looked.load(), 0);
+  EXPECT_EQ(found.load(), looked.load());
 }
 
 }  // namespace
