@@ -23,8 +23,12 @@ constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::uint32_t kHeaderSize = 12, kIconSize = 12, kImageSize = 8;
 // Longer than any folder name a theme has; a name without its end within this is damage.
 constexpr std::uint32_t kLongestName = 1024;
-// More icons in one bucket than a sound file holds: a chain that loops.
-constexpr int kLongestChain = 100000;
+// An image names its folder in 16 bits: a longer folder list is damage, and reading it would cost a
+// hostile file's length in reads.
+constexpr std::uint32_t kMostFolders = 0x10000;
+// Far more icons in one bucket than a written cache has (its chains are about ten long): a chain that
+// loops, or one so long that testing the files is cheaper than walking it.
+constexpr int kLongestChain = 1024;
 
 // The bucket's hash of an icon name, over its bytes taken as signed chars.
 std::uint32_t nameHash(const QByteArray& name) {
@@ -66,7 +70,7 @@ bool IconThemeCache::readHeader() {
   const auto buckets = card32(hashOffset_);
   const auto count = card32(listOffset);
   // Each bucket and each folder's offset lies within the file too.
-  if (!buckets || *buckets == 0 || !count || *count > (size_ - listOffset) / 4 - 1 ||
+  if (!buckets || *buckets == 0 || !count || *count > kMostFolders || *count > (size_ - listOffset) / 4 - 1 ||
       *buckets > (size_ - hashOffset_) / 4 - 1)
     return false;
   buckets_ = *buckets;
@@ -110,8 +114,10 @@ std::optional<bool> IconThemeCache::nameAt(std::uint32_t offset, const QByteArra
 }
 
 std::optional<std::vector<IconThemeCache::Image>> IconThemeCache::imageList(std::uint32_t offset) const {
+  // An icon has at most one image in each folder, and its images lie within the file.
   const auto count = card32(offset);
-  if (!count || *count > (size_ - offset - 4) / kImageSize) return std::nullopt;
+  if (!count || *count > std::uint32_t(directories_.size()) || *count > (size_ - offset - 4) / kImageSize)
+    return std::nullopt;
   std::vector<unsigned char> bytes(std::size_t(*count) * kImageSize);
   if (!readAt(offset + 4, bytes.data(), std::uint32_t(bytes.size()))) return std::nullopt;
   std::vector<Image> images;

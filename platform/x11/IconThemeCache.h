@@ -35,7 +35,7 @@ class IconThemeCache {
   // The sub-folders that images name, relative to the theme folder ("48x48/apps").
   const QStringList& directories() const { return directories_; }
   // The images of the icon of that name: none when the theme has no such icon; nullopt when the file
-  // proves damaged.
+  // proves damaged, a chain of the name's bucket that loops or runs absurdly long included.
   std::optional<std::vector<Image>> images(const QString& name) const;
 
  private:
