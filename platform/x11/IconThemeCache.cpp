@@ -21,6 +21,8 @@ namespace {
 //   image list: CARD32 count, then images of CARD16 directory index, CARD16 flags, CARD32 data offset
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::uint32_t kHeaderSize = 12, kIconSize = 12, kImageSize = 8;
+// What the folder list is read through: a page of the file.
+constexpr std::uint32_t kWindow = 4096;
 // Longer than any folder name a theme has; a name without its end within this is damage.
 constexpr std::uint32_t kLongestName = 1024;
 // An image names its folder in 16 bits: a longer folder list is damage, and reading it would cost a
@@ -40,6 +42,48 @@ std::uint32_t nameHash(const QByteArray& name) {
 }
 
 }  // namespace
+
+// Reads through a window of the file that moves as they need it. A written cache lays the folder list's
+// offsets out one after another, and the names they point to too: read through a window each, a list
+// costs a read per page rather than two per folder.
+class IconThemeCache::Window {
+ public:
+  explicit Window(const IconThemeCache& cache) : cache_(cache) {}
+
+  std::optional<std::uint32_t> card32(std::uint32_t offset) {
+    const QByteArrayView bytes = from(offset, 4);
+    if (bytes.isEmpty()) return std::nullopt;
+    return qFromBigEndian<std::uint32_t>(bytes.data());
+  }
+  // The NUL-terminated string at `offset`; nullopt when its end is not within the longest name.
+  std::optional<QByteArray> string(std::uint32_t offset) {
+    if (offset >= cache_.size_) return std::nullopt;
+    const QByteArrayView text = from(offset, std::min(kLongestName, cache_.size_ - offset));
+    const qsizetype end = text.first(std::min<qsizetype>(text.size(), kLongestName)).indexOf('\0');
+    if (end < 0) return std::nullopt;
+    return text.first(end).toByteArray();
+  }
+
+ private:
+  // The window's bytes from `offset` on, at least `bytes` of them (empty when the file has not that
+  // many there); the window moves to `offset` when they are not in it.
+  QByteArrayView from(std::uint32_t offset, std::uint32_t bytes) {
+    if (offset < start_ || std::uint64_t(offset - start_) + bytes > std::uint64_t(data_.size())) {
+      if (offset > cache_.size_ || bytes > cache_.size_ - offset) return {};
+      data_.resize(qsizetype(std::min(std::max(kWindow, bytes), cache_.size_ - offset)));
+      start_ = offset;
+      if (!cache_.readAt(offset, data_.data(), std::uint32_t(data_.size()))) {
+        data_.clear();
+        return {};
+      }
+    }
+    return QByteArrayView(data_).sliced(offset - start_);
+  }
+
+  const IconThemeCache& cache_;
+  std::uint32_t start_ = 0;
+  QByteArray data_;
+};
 
 std::unique_ptr<IconThemeCache> IconThemeCache::open(const QString& themeFolder) {
   struct stat folder {};
@@ -74,9 +118,15 @@ bool IconThemeCache::readHeader() {
       *buckets > (size_ - hashOffset_) / 4 - 1)
     return false;
   buckets_ = *buckets;
-  for (std::uint32_t i = 0; i < *count; ++i) {
-    const auto offset = card32(listOffset + 4 + 4 * i);
-    const auto name = offset ? string(*offset) : std::nullopt;
+  return readDirectories(listOffset, *count);
+}
+
+bool IconThemeCache::readDirectories(std::uint32_t listOffset, std::uint32_t count) {
+  Window offsets(*this), names(*this);
+  directories_.reserve(qsizetype(count));
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto offset = offsets.card32(listOffset + 4 + 4 * i);
+    const auto name = offset ? names.string(*offset) : std::nullopt;
     if (!name) return false;
     directories_.push_back(QFile::decodeName(*name));
   }
@@ -92,16 +142,6 @@ std::optional<std::uint32_t> IconThemeCache::card32(std::uint32_t offset) const 
   unsigned char bytes[4];
   if (!readAt(offset, bytes, 4)) return std::nullopt;
   return qFromBigEndian<std::uint32_t>(bytes);
-}
-
-std::optional<QByteArray> IconThemeCache::string(std::uint32_t offset) const {
-  if (offset >= size_) return std::nullopt;
-  QByteArray text(int(std::min(kLongestName, size_ - offset)), Qt::Uninitialized);
-  if (!readAt(offset, text.data(), std::uint32_t(text.size()))) return std::nullopt;
-  const qsizetype end = text.indexOf('\0');
-  if (end < 0) return std::nullopt;
-  text.truncate(end);
-  return text;
 }
 
 std::optional<bool> IconThemeCache::nameAt(std::uint32_t offset, const QByteArray& name) const {
