@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace hv::x11 {
 namespace {
@@ -30,7 +31,7 @@ constexpr std::uint32_t kLongestName = 1024;
 constexpr std::uint32_t kMostFolders = 0x10000;
 // Far more icons in one bucket than a written cache has (its chains are about ten long): a chain that
 // loops, or one so long that testing the files is cheaper than walking it.
-constexpr int kLongestChain = 1024;
+constexpr int kLongestChain = 256;
 
 // The bucket's hash of an icon name, over its bytes taken as signed chars.
 std::uint32_t nameHash(const QByteArray& name) {
@@ -43,9 +44,8 @@ std::uint32_t nameHash(const QByteArray& name) {
 
 }  // namespace
 
-// Reads through a window of the file that moves as they need it. A written cache lays the folder list's
-// offsets out one after another, and the names they point to too: read through a window each, a list
-// costs a read per page rather than two per folder.
+// Reads through a window of the file that moves as they need it: what lies one after another, as the
+// folder list's offsets do, costs a read per page rather than one each.
 class IconThemeCache::Window {
  public:
   explicit Window(const IconThemeCache& cache) : cache_(cache) {}
@@ -122,13 +122,28 @@ bool IconThemeCache::readHeader() {
 }
 
 bool IconThemeCache::readDirectories(std::uint32_t listOffset, std::uint32_t count) {
-  Window offsets(*this), names(*this);
-  directories_.reserve(qsizetype(count));
+  Window window(*this);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> byPlace;  // (name's offset, folder)
+  byPlace.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const auto offset = offsets.card32(listOffset + 4 + 4 * i);
-    const auto name = offset ? names.string(*offset) : std::nullopt;
-    if (!name) return false;
-    directories_.push_back(QFile::decodeName(*name));
+    const auto offset = window.card32(listOffset + 4 + 4 * i);
+    if (!offset) return false;
+    byPlace.emplace_back(*offset, i);
+  }
+  // The names in the order they lie in the file, each read once: a written cache lays them out one after
+  // another, a page of them a read, and a damaged one that names one name many times reads it once.
+  std::sort(byPlace.begin(), byPlace.end());
+  directories_.resize(qsizetype(count));
+  std::optional<std::uint32_t> last;
+  QString name;
+  for (const auto& [offset, folder] : byPlace) {
+    if (offset != last) {
+      const auto text = window.string(offset);
+      if (!text) return false;
+      name = QFile::decodeName(*text);
+      last = offset;
+    }
+    directories_[qsizetype(folder)] = name;
   }
   return true;
 }

@@ -221,7 +221,7 @@ class CacheEditor {
   CacheEditor& listFolders(std::uint32_t count) {
     const std::uint32_t list = at(8), listed = at(list);
     const std::uint32_t lengthened = append(count);
-    for (std::uint32_t i = 0; i < count; ++i) append(at(list + 4 + 4 * std::min(i, listed - 1)));
+    for (std::uint32_t i = 0; i < count; ++i) append(at(list + 4 + 4 * (i < listed ? i : 0)));
     set(8, lengthened);
     return *this;
   }
@@ -320,6 +320,7 @@ TEST_F(IconThemeTest, AValidCacheAnswersAsTheFilesDoAndAStaleOrDamagedOneIsPasse
        lateFallback},
       {"chains that loop", CacheEditor(cache).loopChains().result(), kNewer, late},
       {"chains of thousands", CacheEditor(cache).lengthenChains(2000).result(), kNewer, late},
+      // As many as images can name; most of them name a name that lies before the others'.
       {"2^16 folders listed", CacheEditor(cache).listFolders(0x10000).result(), kNewer, lateFallback},
       {"2^16 + 1 folders listed", CacheEditor(cache).listFolders(0x10001).result(), kNewer, late},
   };
