@@ -37,7 +37,10 @@
 //                           whose entries name a themed icon), with the settings manager naming no icon
 //                           theme (/0), Adwaita (/1), elementary-xfce (/2) or Papirus (/3; where it is
 //                           not installed or HV_BENCH_GENERATED_THEME is set, a generated theme of its
-//                           size, 134 folders of 600 icons each, without an icon-theme.cache)
+//                           size, 134 folders of 600 icons each, without an icon-theme.cache), or a
+//                           generated theme that inherits Adwaita and whose icon-theme.cache is hostile:
+//                           every hash chain loops, and its folder list names 2^20 folders (/4) or
+//                           2^16, the most a cache can use (/5), each name two pages from the last
 //   BM_ServerAtRest         what the X server holds more than before the program started, at rest after
 //                           10 showings and one program quitting while the switcher is hidden, beside 20
 //                           windows of 1600x1000: without a compositor (/0) and under picom (/1, the
@@ -310,6 +313,42 @@ class Desktop {
         << "[Icon Theme]\nName=HvLarge\nInherits=hicolor\nDirectories=" << listed << "\n"
         << groups;
     return "HvLarge";
+  }
+
+  // A theme of no icons of its own that inherits Adwaita ("HvHostile<folders>"), with a hostile
+  // icon-theme.cache: `folders` folders listed, each name two pages from the last, and each bucket's
+  // chain an icon that leads to itself.
+  std::string generateHostileTheme(std::uint32_t folders) {
+    const std::string name = "HvHostile" + std::to_string(folders);
+    const std::string theme = session_->folder() + "/data/icons/" + name;
+    if (std::filesystem::exists(theme + "/icon-theme.cache")) return name;
+    for (const char* folder : {"48x48/apps", "scalable/apps"})
+      std::filesystem::create_directories(theme + "/" + folder);
+    std::ofstream(theme + "/index.theme")
+        << "[Icon Theme]\nName=" << name << "\nInherits=Adwaita\nDirectories=48x48/apps,scalable/apps\n"
+        << "[48x48/apps]\nSize=48\nType=Fixed\n"
+        << "[scalable/apps]\nSize=48\nMinSize=8\nMaxSize=512\nType=Scalable\n";
+    // Header, hash table, the looping icon (no images, a name nothing looks up), the folder list, names.
+    constexpr std::uint32_t kBuckets = 251, kApart = 8192;
+    const std::uint32_t hash = 12, icon = hash + 4 + 4 * kBuckets, images = icon + 12, loop = images + 4,
+                        list = loop + 8, first = list + 4 + 4 * folders, second = first + kApart;
+    std::string cache;
+    const auto put = [&](std::uint32_t value) {
+      for (int shift = 24; shift >= 0; shift -= 8) cache.push_back(char(value >> shift));
+    };
+    for (const std::uint32_t value : {0x00010000u, hash, list, kBuckets}) put(value);
+    for (std::uint32_t bucket = 0; bucket < kBuckets; ++bucket) put(icon);
+    for (const std::uint32_t value : {icon, loop, images, 0u}) put(value);
+    cache += std::string("hv-loop", 8);
+    put(folders);
+    for (std::uint32_t i = 0; i < folders; ++i) put(i % 2 ? second : first);
+    cache += "48x48/apps";
+    cache.resize(second, '\0');
+    cache += std::string("scalable/apps", 14);
+    const std::string file = theme + "/icon-theme.cache";
+    std::ofstream(file, std::ios::binary) << cache;
+    std::filesystem::last_write_time(theme, std::filesystem::last_write_time(file) - 1h);  // not stale
+    return name;
   }
 
   // `path` started beside the windows of the last restart, once that restart's program has gone: seconds
@@ -782,7 +821,9 @@ void BM_ProgramsComeAndGo(benchmark::State& state) {
 void BM_StartWithIconTheme(benchmark::State& state) {
   if (!desktop) return state.SkipWithError("no private X server (Xvfb, openbox, XTEST) could be started");
   const char* named[] = {"", "Adwaita", "elementary-xfce", "Papirus"};
-  std::string theme = named[state.range(0)];
+  const std::int64_t which = state.range(0);
+  std::string theme =
+      which < 4 ? named[which] : desktop->generateHostileTheme(which == 4 ? 1u << 20 : 1u << 16);
   if (theme == "Papirus" &&
       (std::getenv("HV_BENCH_GENERATED_THEME") || !std::filesystem::exists("/usr/share/icons/Papirus")))
     theme = desktop->generateLargeTheme();
@@ -888,7 +929,7 @@ BENCHMARK(BM_Memory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryPreviewsShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramsComeAndGo)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MemoryAfterOnboarding)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_StartWithIconTheme)->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartWithIconTheme)->DenseRange(0, 5)->UseManualTime()->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerAtRest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

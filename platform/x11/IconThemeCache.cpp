@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace hv::x11 {
 namespace {
@@ -21,10 +22,16 @@ namespace {
 //   image list: CARD32 count, then images of CARD16 directory index, CARD16 flags, CARD32 data offset
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::uint32_t kHeaderSize = 12, kIconSize = 12, kImageSize = 8;
+// What the folder list is read through: a page of the file.
+constexpr std::uint32_t kWindow = 4096;
 // Longer than any folder name a theme has; a name without its end within this is damage.
 constexpr std::uint32_t kLongestName = 1024;
-// More icons in one bucket than a sound file holds: a chain that loops.
-constexpr int kLongestChain = 100000;
+// An image names its folder in 16 bits: a longer folder list is damage, and reading it would cost a
+// hostile file's length in reads.
+constexpr std::uint32_t kMostFolders = 0x10000;
+// Far more icons in one bucket than a written cache has (its chains are about ten long): a chain that
+// loops, or one so long that testing the files is cheaper than walking it.
+constexpr int kLongestChain = 256;
 
 // The bucket's hash of an icon name, over its bytes taken as signed chars.
 std::uint32_t nameHash(const QByteArray& name) {
@@ -36,6 +43,47 @@ std::uint32_t nameHash(const QByteArray& name) {
 }
 
 }  // namespace
+
+// Reads through a window of the file that moves as they need it: what lies one after another, as the
+// folder list's offsets do, costs a read per page rather than one each.
+class IconThemeCache::Window {
+ public:
+  explicit Window(const IconThemeCache& cache) : cache_(cache) {}
+
+  std::optional<std::uint32_t> card32(std::uint32_t offset) {
+    const QByteArrayView bytes = from(offset, 4);
+    if (bytes.isEmpty()) return std::nullopt;
+    return qFromBigEndian<std::uint32_t>(bytes.data());
+  }
+  // The NUL-terminated string at `offset`; nullopt when its end is not within the longest name.
+  std::optional<QByteArray> string(std::uint32_t offset) {
+    if (offset >= cache_.size_) return std::nullopt;
+    const QByteArrayView text = from(offset, std::min(kLongestName, cache_.size_ - offset));
+    const qsizetype end = text.first(std::min<qsizetype>(text.size(), kLongestName)).indexOf('\0');
+    if (end < 0) return std::nullopt;
+    return text.first(end).toByteArray();
+  }
+
+ private:
+  // The window's bytes from `offset` on, at least `bytes` of them (empty when the file has not that
+  // many there); the window moves to `offset` when they are not in it.
+  QByteArrayView from(std::uint32_t offset, std::uint32_t bytes) {
+    if (offset < start_ || std::uint64_t(offset - start_) + bytes > std::uint64_t(data_.size())) {
+      if (offset > cache_.size_ || bytes > cache_.size_ - offset) return {};
+      data_.resize(qsizetype(std::min(std::max(kWindow, bytes), cache_.size_ - offset)));
+      start_ = offset;
+      if (!cache_.readAt(offset, data_.data(), std::uint32_t(data_.size()))) {
+        data_.clear();
+        return {};
+      }
+    }
+    return QByteArrayView(data_).sliced(offset - start_);
+  }
+
+  const IconThemeCache& cache_;
+  std::uint32_t start_ = 0;
+  QByteArray data_;
+};
 
 std::unique_ptr<IconThemeCache> IconThemeCache::open(const QString& themeFolder) {
   struct stat folder {};
@@ -66,15 +114,36 @@ bool IconThemeCache::readHeader() {
   const auto buckets = card32(hashOffset_);
   const auto count = card32(listOffset);
   // Each bucket and each folder's offset lies within the file too.
-  if (!buckets || *buckets == 0 || !count || *count > (size_ - listOffset) / 4 - 1 ||
+  if (!buckets || *buckets == 0 || !count || *count > kMostFolders || *count > (size_ - listOffset) / 4 - 1 ||
       *buckets > (size_ - hashOffset_) / 4 - 1)
     return false;
   buckets_ = *buckets;
-  for (std::uint32_t i = 0; i < *count; ++i) {
-    const auto offset = card32(listOffset + 4 + 4 * i);
-    const auto name = offset ? string(*offset) : std::nullopt;
-    if (!name) return false;
-    directories_.push_back(QFile::decodeName(*name));
+  return readDirectories(listOffset, *count);
+}
+
+bool IconThemeCache::readDirectories(std::uint32_t listOffset, std::uint32_t count) {
+  Window window(*this);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> byPlace;  // (name's offset, folder)
+  byPlace.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto offset = window.card32(listOffset + 4 + 4 * i);
+    if (!offset) return false;
+    byPlace.emplace_back(*offset, i);
+  }
+  // The names in the order they lie in the file, each read once: a written cache lays them out one after
+  // another, a page of them a read, and a damaged one that names one name many times reads it once.
+  std::sort(byPlace.begin(), byPlace.end());
+  directories_.resize(qsizetype(count));
+  std::optional<std::uint32_t> last;
+  QString name;
+  for (const auto& [offset, folder] : byPlace) {
+    if (offset != last) {
+      const auto text = window.string(offset);
+      if (!text) return false;
+      name = QFile::decodeName(*text);
+      last = offset;
+    }
+    directories_[qsizetype(folder)] = name;
   }
   return true;
 }
@@ -90,16 +159,6 @@ std::optional<std::uint32_t> IconThemeCache::card32(std::uint32_t offset) const 
   return qFromBigEndian<std::uint32_t>(bytes);
 }
 
-std::optional<QByteArray> IconThemeCache::string(std::uint32_t offset) const {
-  if (offset >= size_) return std::nullopt;
-  QByteArray text(int(std::min(kLongestName, size_ - offset)), Qt::Uninitialized);
-  if (!readAt(offset, text.data(), std::uint32_t(text.size()))) return std::nullopt;
-  const qsizetype end = text.indexOf('\0');
-  if (end < 0) return std::nullopt;
-  text.truncate(end);
-  return text;
-}
-
 std::optional<bool> IconThemeCache::nameAt(std::uint32_t offset, const QByteArray& name) const {
   if (offset >= size_) return std::nullopt;
   // The name and its end, or as much as the file holds there (then it is another name).
@@ -110,8 +169,10 @@ std::optional<bool> IconThemeCache::nameAt(std::uint32_t offset, const QByteArra
 }
 
 std::optional<std::vector<IconThemeCache::Image>> IconThemeCache::imageList(std::uint32_t offset) const {
+  // An icon has at most one image in each folder, and its images lie within the file.
   const auto count = card32(offset);
-  if (!count || *count > (size_ - offset - 4) / kImageSize) return std::nullopt;
+  if (!count || *count > std::uint32_t(directories_.size()) || *count > (size_ - offset - 4) / kImageSize)
+    return std::nullopt;
   std::vector<unsigned char> bytes(std::size_t(*count) * kImageSize);
   if (!readAt(offset + 4, bytes.data(), std::uint32_t(bytes.size()))) return std::nullopt;
   std::vector<Image> images;

@@ -35,15 +35,17 @@ class IconThemeCache {
   // The sub-folders that images name, relative to the theme folder ("48x48/apps").
   const QStringList& directories() const { return directories_; }
   // The images of the icon of that name: none when the theme has no such icon; nullopt when the file
-  // proves damaged.
+  // proves damaged, a chain of the name's bucket that loops or runs absurdly long included.
   std::optional<std::vector<Image>> images(const QString& name) const;
 
  private:
+  class Window;
+
   IconThemeCache(int file, std::uint32_t size) : file_(file), size_(size) {}
   bool readHeader();
+  bool readDirectories(std::uint32_t listOffset, std::uint32_t count);
   bool readAt(std::uint32_t offset, void* into, std::uint32_t bytes) const;
   std::optional<std::uint32_t> card32(std::uint32_t offset) const;
-  std::optional<QByteArray> string(std::uint32_t offset) const;
   // Whether the string at `offset` is `name`; nullopt when the offset lies outside the file.
   std::optional<bool> nameAt(std::uint32_t offset, const QByteArray& name) const;
   std::optional<std::vector<Image>> imageList(std::uint32_t offset) const;

@@ -101,8 +101,7 @@ std::vector<std::size_t> InstalledIconTheme::bySuitability(int size) const {
   return order;
 }
 
-std::optional<std::vector<std::uint16_t>> InstalledIconTheme::cachedSuffixes(const Root& root,
-                                                                             const QString& name) const {
+InstalledIconTheme::Suffixes InstalledIconTheme::cachedSuffixes(const Root& root, const QString& name) const {
   if (!root.cache) return std::nullopt;
   const auto images = root.cache->images(name);
   if (!images) return std::nullopt;
@@ -115,8 +114,18 @@ std::optional<std::vector<std::uint16_t>> InstalledIconTheme::cachedSuffixes(con
 }
 
 std::optional<QString> InstalledIconTheme::find(const QString& name, int size) const {
-  std::vector<std::optional<std::vector<std::uint16_t>>> cached;
+  std::vector<Suffixes> cached;
   for (const Root& root : roots_) cached.push_back(cachedSuffixes(root, name));
+  const auto found = firstFile(name, size, cached);
+  // A cache that names a file that is not there (removed since, or a damaged entry) is not believed for
+  // this name: the files answer, as without a cache.
+  if (found && !QFileInfo(*found).isFile())
+    return firstFile(name, size, std::vector<Suffixes>(roots_.size()));
+  return found;
+}
+
+std::optional<QString> InstalledIconTheme::firstFile(const QString& name, int size,
+                                                     const std::vector<Suffixes>& cached) const {
   for (const std::size_t directory : bySuitability(size)) {
     for (std::size_t i = 0; i < roots_.size(); ++i) {
       for (const auto& suffix : kSuffixes) {

@@ -14,8 +14,8 @@ namespace hv::x11 {
 // One installed icon theme: the sub-folders that its index.theme lists (from the first base folder that
 // has the index), the themes it inherits, and its folder in each base folder. A name is found without
 // listing any folder: a theme folder's icon-theme.cache, where valid, says which sub-folders hold it;
-// elsewhere each candidate file is tested, nearest size first. Immutable once read: safe to use from any
-// thread.
+// elsewhere, and where the cache names a file that is not there, each candidate file is tested, nearest
+// size first. Immutable once read: safe to use from any thread.
 class InstalledIconTheme {
  public:
   // None when no base folder holds an index of the theme.
@@ -46,7 +46,10 @@ class InstalledIconTheme {
   // The directories, best for `size` first.
   std::vector<std::size_t> bySuitability(int size) const;
   // Per directory, the file types in which the root's cache has the icon; nullopt without a usable cache.
-  std::optional<std::vector<std::uint16_t>> cachedSuffixes(const Root& root, const QString& name) const;
+  using Suffixes = std::optional<std::vector<std::uint16_t>>;
+  Suffixes cachedSuffixes(const Root& root, const QString& name) const;
+  // The best file by each root's suffixes where given, else by testing the root's files.
+  std::optional<QString> firstFile(const QString& name, int size, const std::vector<Suffixes>& cached) const;
 
   QStringList inherits_;
   std::vector<Directory> directories_;

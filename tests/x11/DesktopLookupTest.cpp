@@ -180,10 +180,82 @@ QByteArray themeCache(const QString& theme, const QStringList& directories) {
   return out;
 }
 
+// Damage done to a written icon-theme.cache, in place.
+class CacheEditor {
+ public:
+  explicit CacheEditor(QByteArray cache) : cache_(std::move(cache)) {}
+  QByteArray result() const { return cache_; }
+
+  // Every icon claims `count` images.
+  CacheEditor& claimImages(std::uint32_t count) {
+    for (const std::uint32_t head : heads())
+      for (std::uint32_t icon = at(head); icon != kNone; icon = at(icon)) set(at(icon + 8), count);
+    return *this;
+  }
+  // Each bucket's last icon leads back to its first.
+  CacheEditor& loopChains() {
+    for (const std::uint32_t head : heads()) {
+      std::uint32_t icon = at(head);
+      if (icon == kNone) continue;
+      while (at(icon) != kNone) icon = at(icon);
+      set(icon, at(head));
+    }
+    return *this;
+  }
+  // `count` icons of another name, without images, before each bucket's own.
+  CacheEditor& lengthenChains(int count) {
+    const auto name = std::uint32_t(cache_.size());
+    cache_ += QByteArray("hv-filler") + '\0';
+    const auto images = append(0);
+    for (const std::uint32_t head : heads()) {
+      for (int i = 0; i < count; ++i) {
+        const std::uint32_t icon = append(at(head));
+        append(name);
+        append(images);
+        set(head, icon);
+      }
+    }
+    return *this;
+  }
+  // The folder list lengthened to `count` entries, the added ones naming its first folder again.
+  CacheEditor& listFolders(std::uint32_t count) {
+    const std::uint32_t list = at(8), listed = at(list);
+    const std::uint32_t lengthened = append(count);
+    for (std::uint32_t i = 0; i < count; ++i) append(at(list + 4 + 4 * (i < listed ? i : 0)));
+    set(8, lengthened);
+    return *this;
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  std::uint32_t at(std::uint32_t offset) const {
+    return qFromBigEndian<std::uint32_t>(cache_.constData() + offset);
+  }
+  void set(std::uint32_t offset, std::uint32_t value) { qToBigEndian(value, cache_.data() + offset); }
+  std::uint32_t append(std::uint32_t value) {
+    const auto offset = std::uint32_t(cache_.size());
+    cache_.append(4, '\0');
+    set(offset, value);
+    return offset;
+  }
+  // Where each bucket's first icon is named.
+  std::vector<std::uint32_t> heads() const {
+    std::vector<std::uint32_t> offsets;
+    const std::uint32_t hash = at(4);
+    for (std::uint32_t bucket = 0; bucket < at(hash); ++bucket) offsets.push_back(hash + 4 + 4 * bucket);
+    return offsets;
+  }
+
+  QByteArray cache_;
+};
+
 // A theme's icon-theme.cache, where it is valid, answers as the theme's files do: its sub-folders in
 // another order than the index's, one the index does not list. It is believed: an icon installed after
 // it was written is not in the theme (as for the desktop's other programs) until the cache is written
-// again. A cache older than the theme's folder, or damaged, is passed over for the files.
+// again; a file removed since is not believed. A cache older than the theme's folder, or damaged, is
+// passed over for the files: damage that would cost the reader a hostile file's length included (a folder
+// list longer than images can name, an icon with more images than folders, chains that loop or run far
+// beyond a written cache's).
 TEST_F(IconThemeTest, AValidCacheAnswersAsTheFilesDoAndAStaleOrDamagedOneIsPassedOver) {
   write("icons/Big/index.theme",
         "[Icon Theme]\nInherits=Base\nDirectories=16x16/apps,32x32/apps,scalable/apps\n"
@@ -200,8 +272,12 @@ TEST_F(IconThemeTest, AValidCacheAnswersAsTheFilesDoAndAStaleOrDamagedOneIsPasse
   const QString inherited = write("icons/Base/48x48/apps/clock.png");
   const QString fallback = write("icons/hicolor/32x32/apps/eyes.png");
   const QString lateFallback = write("icons/hicolor/32x32/apps/late.png");
+  const QString goneFallback = write("icons/hicolor/32x32/apps/gone.png");
+  const QString moved = write("icons/Big/32x32/apps/moved.png");
   const QString big = root.filePath("icons/Big");
+  const QStringList removed{write("icons/Big/16x16/apps/gone.png"), write("icons/Big/16x16/apps/moved.png")};
   const QByteArray cache = themeCache(big, {"unlisted", "scalable/apps", "32x32/apps", "16x16/apps"});
+  for (const QString& file : removed) QFile::remove(file);
   const QString late = write("icons/Big/32x32/apps/late.png");
 
   const struct {
@@ -216,6 +292,8 @@ TEST_F(IconThemeTest, AValidCacheAnswersAsTheFilesDoAndAStaleOrDamagedOneIsPasse
       {"clock", 16, inherited},  // the theme's parent
       {"eyes", 32, fallback},    // the next theme of the chain
       {"nothing", 32, std::nullopt},
+      {"gone", 16, goneFallback},  // removed since the cache was written: the next theme's
+      {"moved", 16, moved},        // removed at that size: the theme's other
   };
   QByteArray badHeader = cache, badBuckets = cache;
   const auto hashAt = qFromBigEndian<std::uint32_t>(cache.constData() + 4);
@@ -225,6 +303,7 @@ TEST_F(IconThemeTest, AValidCacheAnswersAsTheFilesDoAndAStaleOrDamagedOneIsPasse
   for (std::uint32_t bucket = 0; bucket < buckets; ++bucket)
     qToBigEndian(std::uint32_t(cache.size() + 8), badBuckets.data() + hashAt + 4 + 4 * bucket);
   const auto folderTime = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  constexpr std::chrono::seconds kNewer(60);
   const struct {
     const char* what;
     std::optional<QByteArray> cache;
@@ -232,11 +311,18 @@ TEST_F(IconThemeTest, AValidCacheAnswersAsTheFilesDoAndAStaleOrDamagedOneIsPasse
     QString late;
   } variants[] = {
       {"no cache", std::nullopt, {}, late},
-      {"a valid cache", cache, std::chrono::seconds(60), lateFallback},
+      {"a valid cache", cache, kNewer, lateFallback},
       {"a cache as old as its folder", cache, {}, lateFallback},
-      {"a stale cache", cache, std::chrono::seconds(-60), late},
-      {"a damaged header", badHeader, std::chrono::seconds(60), late},
-      {"damaged buckets", badBuckets, std::chrono::seconds(60), late},
+      {"a stale cache", cache, -kNewer, late},
+      {"a damaged header", badHeader, kNewer, late},
+      {"damaged buckets", badBuckets, kNewer, late},
+      {"icons claiming 2^32-1 images", CacheEditor(cache).claimImages(0xFFFFFFFF).result(), kNewer,
+       lateFallback},
+      {"chains that loop", CacheEditor(cache).loopChains().result(), kNewer, late},
+      {"chains of thousands", CacheEditor(cache).lengthenChains(2000).result(), kNewer, late},
+      // As many as images can name; most of them name a name that lies before the others'.
+      {"2^16 folders listed", CacheEditor(cache).listFolders(0x10000).result(), kNewer, lateFallback},
+      {"2^16 + 1 folders listed", CacheEditor(cache).listFolders(0x10001).result(), kNewer, late},
   };
   for (const auto& variant : variants) {
     QFile::remove(big + "/icon-theme.cache");
