@@ -751,13 +751,15 @@ TEST_F(PanelTest, TheAddTilesWordsAndTheColumnEditorsTitleReadOverAWhiteAndABlac
   // its middle, where its plate lies whatever the text's width.
   const Rect title{800 - 60, 1000 - 106 - 48 - 8 - 21, 120, 21};
   // Two pictures of `area` alike: nothing fades in or out there.
-  const auto settled = [&](const Rect& area, Legibility& seen) {
-    return waitUntil([&] {
-      const auto first = client->screenPixels(area);
-      const bool still = first == client->screenPixels(area);
-      seen = legibility(first);
-      return still && seen.marks >= 30;
-    });
+  const auto settled = [&](const Rect& area, Legibility& seen, std::chrono::milliseconds timeout = 5s) {
+    return waitUntil(
+        [&] {
+          const auto first = client->screenPixels(area);
+          const bool still = first == client->screenPixels(area);
+          seen = legibility(first);
+          return still && seen.marks >= 30;
+        },
+        timeout);
   };
   for (const bool compositor : {false, true}) {
     const pid_t picom = compositor ? x->spawn({"picom", "--backend", "xrender"}) : 0;
@@ -788,28 +790,63 @@ TEST_F(PanelTest, TheAddTilesWordsAndTheColumnEditorsTitleReadOverAWhiteAndABlac
         plus = Rect{left, top, right - left + 1, bottom - top + 1};
         return plus.width >= 20 && plus.width <= 30 && plus.height >= 20 && plus.height <= 30;
       };
+      // The plus in the same place in two pictures a poll apart: the panel may come onto the screen
+      // before it has taken its last place and size, and the settings button is found from this picture.
+      const auto stillPlus = [&] {
+        std::optional<Rect> before;
+        return waitUntil([&] {
+          picture = client->screenPixels(band);
+          if (composited() != compositor || picture != client->screenPixels(band) || !findPlus()) {
+            before.reset();
+            return false;
+          }
+          const bool still = before == plus;
+          before = plus;
+          return still;
+        });
+      };
       ASSERT_TRUE(waitUntil(
           [&] {
             showSwitcher();
-            // The plus in the same place in two pictures a poll apart: the panel may come onto the
-            // screen before it has taken its last place and size, and the settings button is found from
-            // this picture.
-            std::optional<Rect> before;
-            const bool seen = waitUntil([&] {
-              picture = client->screenPixels(band);
-              if (composited() != compositor || picture != client->screenPixels(band) || !findPlus()) {
-                before.reset();
-                return false;
-              }
-              const bool still = before == plus;
-              before = plus;
-              return still;
-            });
+            const bool seen = stillPlus();
             if (!seen) closeSwitcher();
             return seen;
           },
           20s))
           << "no add tile: a plus " << plus.width << " x " << plus.height;
+
+      // The settings button, 28 in from the card's left edge and 28 up from its bottom: the card's edges
+      // found from its middle row, and down beside the button, clear of the words, where its flat colour
+      // ends (its corners may differ from the middle by a level).
+      const auto settingsButton = [&] {
+        const int y = centre(plus).second;
+        const std::uint32_t card = at(plus.x - 4, y);
+        const auto onCard = [&](int px, int py) {
+          const std::uint32_t p = at(px, py);
+          return std::abs(int(p & 0xFF) - int(card & 0xFF)) <= 2 &&
+                 std::abs(int((p >> 8) & 0xFF) - int((card >> 8) & 0xFF)) <= 2 &&
+                 std::abs(int(p >> 16) - int(card >> 16)) <= 2;
+        };
+        int left = plus.x - 4;
+        while (left > band.x && onCard(left - 1, y)) --left;
+        int bottom = y;
+        while (bottom < band.y + band.height - 1 && onCard(left + 18, bottom)) ++bottom;
+        return std::pair{left + 28, bottom - 28};
+      };
+      // A still picture may yet be of a first place and size, which the panel leaves a moment later:
+      // each click goes where the button is in a still picture taken just before it (none is taken once
+      // the editor dims the card).
+      std::pair<int, int> button;
+      ASSERT_TRUE(waitUntil(
+          [&] {
+            if (stillPlus()) clickAt(button = settingsButton());
+            Legibility seen;
+            return settled(title, seen, 3s);
+          },
+          20s))
+          << "no column editor: the settings button taken at " << button.first << ", " << button.second;
+
+      // The words under the plus, in the picture that the click that opened the editor was aimed by.
       const auto [middle, y] = centre(plus);
       const Rect under{middle - 60, y + 22, 120, 24};
       std::vector<std::uint32_t> wordsPixels;
@@ -818,27 +855,6 @@ TEST_F(PanelTest, TheAddTilesWordsAndTheColumnEditorsTitleReadOverAWhiteAndABlac
       const Legibility words = legibility(wordsPixels);
       EXPECT_GE(words.marks, 30) << "no words under the plus";
       EXPECT_GE(words.contrast, 3.0) << "\"Add your bookmarks\"";
-
-      // The settings button, 28 in from the card's left edge and 28 up from its bottom: the card's edges
-      // found from its middle row, and down beside the button, clear of the words, where its flat colour
-      // ends (its corners may differ from the middle by a level).
-      const std::uint32_t card = at(plus.x - 4, y);
-      const auto onCard = [&](int px, int py) {
-        const std::uint32_t p = at(px, py);
-        return std::abs(int(p & 0xFF) - int(card & 0xFF)) <= 2 &&
-               std::abs(int((p >> 8) & 0xFF) - int((card >> 8) & 0xFF)) <= 2 &&
-               std::abs(int(p >> 16) - int(card >> 16)) <= 2;
-      };
-      int left = plus.x - 4;
-      while (left > band.x && onCard(left - 1, y)) --left;
-      int bottom = y;
-      while (bottom < band.y + band.height - 1 && onCard(left + 18, bottom)) ++bottom;
-      ASSERT_TRUE(clickUntil({left + 28, bottom - 28},
-                             [&] {
-                               Legibility seen;
-                               return settled(title, seen);
-                             }))
-          << "no column editor: the card from " << left << " to " << bottom;
       Legibility heading;
       ASSERT_TRUE(settled(title, heading));
       EXPECT_GE(heading.contrast, 3.0) << "the column editor's title";
