@@ -169,10 +169,10 @@ std::optional<bool> IconThemeCache::nameAt(std::uint32_t offset, const QByteArra
 }
 
 std::optional<std::vector<IconThemeCache::Image>> IconThemeCache::imageList(std::uint32_t offset) const {
-  // An icon has at most one image in each folder, and its images lie within the file.
+  // An icon has at most one image in each folder: what more it claims is damage, and would cost a
+  // hostile count's memory. Images beyond the file's end fail their read.
   const auto count = card32(offset);
-  if (!count || *count > std::uint32_t(directories_.size()) || *count > (size_ - offset - 4) / kImageSize)
-    return std::nullopt;
+  if (!count || *count > std::uint32_t(directories_.size())) return std::nullopt;
   std::vector<unsigned char> bytes(std::size_t(*count) * kImageSize);
   if (!readAt(offset + 4, bytes.data(), std::uint32_t(bytes.size()))) return std::nullopt;
   std::vector<Image> images;
