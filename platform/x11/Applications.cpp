@@ -41,11 +41,12 @@ std::string applicationName(const ClientWindow& client, const std::optional<Desk
 namespace {
 
 // What joins local processes into one application: the id of their desktop entry, else the program file,
-// the script file and the window class (instance and class) of their first windows.
+// the script (a file or a module) and the window class (instance and class) of their first windows.
 using GroupKey = std::tuple<QString, std::string, std::string, std::string, std::string>;
 
 // Tk names the window of a second copy of one program "<name> #2", a third "<name> #3": the copies
-// are one program all the same.
+// are one program all the same. Tk numbers the windows of all its programs alike, though (any program
+// that keeps its default name is "tk"): the number is dropped only where a script names the program.
 std::string withoutCopyNumber(const std::string& instance) {
   const auto mark = instance.rfind(" #");
   if (mark == std::string::npos || mark + 2 == instance.size()) return instance;
@@ -62,9 +63,9 @@ std::optional<GroupKey> groupKeyOf(const ClientWindow& client, Pid owner,
   if (entry) return GroupKey{entry->id, {}, {}, {}, {}};
   const auto program = context.executable ? context.executable(owner) : std::nullopt;
   if (!program || program->empty()) return std::nullopt;
-  const auto script = context.scriptFile ? context.scriptFile(owner) : std::nullopt;
-  return GroupKey{
-      {}, *program, script.value_or(std::string()), withoutCopyNumber(client.instance), client.windowClass};
+  const auto script = context.script ? context.script(owner) : std::nullopt;
+  if (!script) return GroupKey{{}, *program, {}, client.instance, client.windowClass};
+  return GroupKey{{}, *program, *script, withoutCopyNumber(client.instance), client.windowClass};
 }
 
 // Puts a process, by its first window, into the application of its group when another process of that

@@ -38,8 +38,9 @@ struct GroupingContext {
   // or empty when unknown.
   std::function<std::optional<std::string>(Pid)> executable = {};
   std::function<std::vector<std::string>(Pid)> commandLine = {};
-  // The script file a local process runs (scriptFileOf); none when it runs none or it is unknown.
-  std::function<std::optional<std::string>(Pid)> scriptFile = {};
+  // What a local process runs beside its program file (scriptOf): a script file or a module; none when it
+  // runs none or it is unknown.
+  std::function<std::optional<std::string>(Pid)> script = {};
   // The identity of each process's application at the last comparison. An application whose identity
   // was not one then takes the earlier identity of its first process that had one still free: a desktop
   // entry added, removed or unreadable for a reading (a save in progress) changes what its processes

@@ -41,6 +41,15 @@ bool isVariableSetting(const std::string& argument) {
          std::all_of(argument.begin(), argument.begin() + std::ptrdiff_t(equals), nameCharacter);
 }
 
+// The module that the option at `at` runs by name, as an interpreter's "-m name" does; none when it is no
+// such option or names nothing.
+std::optional<std::string> moduleNamed(const std::vector<std::string>& commandLine, std::size_t at) {
+  if (commandLine[at] != "-m" || at + 1 == commandLine.size()) return std::nullopt;
+  const std::string& name = commandLine[at + 1];
+  if (name.empty() || isOption(name)) return std::nullopt;
+  return name;
+}
+
 std::optional<std::string> readLink(const std::string& path) {
   std::error_code error;
   auto target = std::filesystem::read_symlink(path, error);
@@ -120,12 +129,13 @@ std::vector<std::string> processCommandLine(Pid pid) {
   return arguments;
 }
 
-std::optional<std::string> scriptFileOf(const std::vector<std::string>& commandLine,
-                                        const std::string& workingDirectory) {
+std::optional<std::string> scriptOf(const std::vector<std::string>& commandLine,
+                                    const std::string& workingDirectory) {
   constexpr int kMaxLookedAt = 8;
   int lookedAt = 0;
   for (std::size_t i = 1; i < commandLine.size() && lookedAt < kMaxLookedAt; ++i) {
     const std::string& argument = commandLine[i];
+    if (const auto module = moduleNamed(commandLine, i)) return "-m " + *module;
     if (argument.empty() || isOption(argument) || isVariableSetting(argument)) continue;
     ++lookedAt;
     std::filesystem::path file(argument);
@@ -141,10 +151,10 @@ std::optional<std::string> scriptFileOf(const std::vector<std::string>& commandL
   return std::nullopt;
 }
 
-std::optional<std::string> processScriptFile(Pid pid, const std::vector<std::string>& commandLine) {
+std::optional<std::string> processScript(Pid pid, const std::vector<std::string>& commandLine) {
   if (pid <= 0) return std::nullopt;
   const auto workingDirectory = readLink("/proc/" + std::to_string(pid) + "/cwd");
-  return scriptFileOf(commandLine, workingDirectory.value_or(std::string()));
+  return scriptOf(commandLine, workingDirectory.value_or(std::string()));
 }
 
 }  // namespace hv::x11

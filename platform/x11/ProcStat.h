@@ -28,16 +28,16 @@ std::optional<std::string> processExecutable(Pid pid);
 // when they cannot be read (another user's process, one that ended, a kernel thread).
 std::vector<std::string> processCommandLine(Pid pid);
 
-// The file a program runs, told from its command line alone: the first argument after the program that is
-// no option ("-x") and no variable setting ("NAME=value") and names an existing file, relative ones in
-// `workingDirectory` (skipped when it is empty), as its canonical path; none when no argument does (the
-// values of options name no file, so "-fg red" counts for nothing). A few arguments are looked at, not a
-// long list of documents.
-std::optional<std::string> scriptFileOf(const std::vector<std::string>& commandLine,
-                                        const std::string& workingDirectory);
+// What a program runs, told from its command line alone: the first of a module run by name ("-m name",
+// given as "-m name") and an argument after the program that is no option ("-x") and no variable setting
+// ("NAME=value") and names an existing file, relative ones in `workingDirectory` (skipped when it is
+// empty), given as its canonical path; none when nothing does (the values of options name no file, so
+// "-fg red" counts for nothing). A few arguments are looked at, not a long list of documents.
+std::optional<std::string> scriptOf(const std::vector<std::string>& commandLine,
+                                    const std::string& workingDirectory);
 
-// The script file of a running process (scriptFileOf, in its working directory); none when it runs none
-// or it cannot be read.
-std::optional<std::string> processScriptFile(Pid pid, const std::vector<std::string>& commandLine);
+// The script of a running process (scriptOf, in its working directory); none when it runs none or it
+// cannot be read.
+std::optional<std::string> processScript(Pid pid, const std::vector<std::string>& commandLine);
 
 }  // namespace hv::x11

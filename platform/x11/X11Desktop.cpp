@@ -28,7 +28,7 @@ X11Desktop::X11Desktop(X11Connection& x, DesktopEntries& entries, Pid ownPid)
                [this](Pid pid) { return process(pid).launchDate; },
                [this](Pid pid) { return process(pid).executable; },
                [this](Pid pid) { return process(pid).commandLine; },
-               [this](Pid pid) { return process(pid).scriptFile; },
+               [this](Pid pid) { return process(pid).script; },
                [this] {
                  std::lock_guard lock(identitiesMutex_);
                  return identities_;
@@ -66,9 +66,8 @@ X11Desktop::Process X11Desktop::process(Pid pid) const {
   auto [it, isNew] = processes_.try_emplace(pid);
   if (isNew) {
     auto commandLine = processCommandLine(pid);
-    auto scriptFile = processScriptFile(pid, commandLine);
-    it->second = {processLaunchDate(pid), processExecutable(pid), std::move(commandLine),
-                  std::move(scriptFile)};
+    auto script = processScript(pid, commandLine);
+    it->second = {processLaunchDate(pid), processExecutable(pid), std::move(commandLine), std::move(script)};
   }
   return it->second;
 }

@@ -76,7 +76,7 @@ class X11Desktop {
     std::optional<Date> launchDate;
     std::optional<std::string> executable;
     std::vector<std::string> commandLine;
-    std::optional<std::string> scriptFile;
+    std::optional<std::string> script;
   };
   void refresh();
   void traceActiveWindow();

@@ -1026,24 +1026,30 @@ root.iconphoto(True, icon)
 root.mainloop()
 )";
 
-// Tk names the window of a second copy of a script "tk #2", of any script: the copies of one script are
-// one application all the same, with both windows in its strip, and Super+Q closes both; another script
-// of the interpreter, its window of the same class, stays an application of its own.
-TEST_F(PanelTest, TheCopiesOfOneTkScriptAreOneApplicationAndAnotherScriptStaysApart) {
-  const std::string script = x->folder() + "/sample.py", another = x->folder() + "/another.py";
-  for (const std::string& file : {script, another}) std::ofstream(file) << kTkProgram;
+// Runs kTkProgram as `how` tells the interpreter to (a script file, "-m" and a module, "-c" and code),
+// its window titled `title` and of the sample windows' colour `color`. Every window keeps Tk's default
+// class, and Tk numbers the second and later ones: "tk", "tk #2", "tk #3".
+void runTk(XvfbSession& x, const std::vector<std::string>& how, const std::string& title, int color) {
   const auto colorName = [](std::uint32_t rgb) {
     char name[8];
     std::snprintf(name, sizeof name, "#%06x", unsigned(rgb & 0xFFFFFF));
     return std::string(name);
   };
-  const auto run = [&](const std::string& file, const std::string& title, int color) {
-    x->spawn(
-        {"/usr/bin/python3", file, title, colorName(windowColor(color)), colorName(kTestWindowIconArgb)});
-  };
-  run(script, "copy 0", 0);
-  run(script, "copy 1", 1);
-  run(another, "another", 2);
+  std::vector<std::string> argv{"/usr/bin/python3"};
+  argv.insert(argv.end(), how.begin(), how.end());
+  argv.insert(argv.end(), {title, colorName(windowColor(color)), colorName(kTestWindowIconArgb)});
+  x.spawn(argv);
+}
+
+// The copies of one script are one application all the same, with both windows in its strip, and Super+Q
+// closes both; another script of the interpreter, its window of the same class, stays an application of
+// its own.
+TEST_F(PanelTest, TheCopiesOfOneTkScriptAreOneApplicationAndAnotherScriptStaysApart) {
+  const std::string script = x->folder() + "/sample.py", another = x->folder() + "/another.py";
+  for (const std::string& file : {script, another}) std::ofstream(file) << kTkProgram;
+  runTk(*x, {script}, "copy 0", 0);
+  runTk(*x, {script}, "copy 1", 1);
+  runTk(*x, {another}, "another", 2);
   const auto windows = placedLow({"copy 0", "copy 1", "another"}, 40);
   // Row: another, the copies.
   ASSERT_TRUE(activate(windows[0]) && activate(windows[1]) && activate(windows[2]));
@@ -1058,6 +1064,52 @@ TEST_F(PanelTest, TheCopiesOfOneTkScriptAreOneApplicationAndAnotherScriptStaysAp
   EXPECT_TRUE(
       waitUntil([&] { return x->windowsNamed("copy 0").empty() && x->windowsNamed("copy 1").empty(); }, 10s));
   EXPECT_FALSE(x->windowsNamed("another").empty());
+  keys({"keyup", "super"});
+}
+
+// Tk programs that run no script file, two modules run by name and two pieces of code, are four
+// applications though Tk names all their windows alike: Super+Q on one spares the others.
+TEST_F(PanelTest, TkProgramsOfNoScriptFileAreEachAnApplicationOfItsOwn) {
+  for (const char* module : {"first_module", "second_module"}) {
+    std::ofstream(x->folder() + "/" + module + ".py") << kTkProgram;
+  }
+  ScopedEnvironment environment;
+  environment.set("PYTHONPATH", QString::fromStdString(x->folder()));
+  runTk(*x, {"-m", "first_module"}, "module 0", 0);
+  runTk(*x, {"-m", "second_module"}, "module 1", 1);
+  runTk(*x, {"-c", kTkProgram}, "code 2", 2);
+  runTk(*x, {"-c", std::string(kTkProgram) + "# another program\n"}, "code 3", 3);
+  const std::vector<std::string> titles{"module 0", "module 1", "code 2", "code 3"};
+  const auto windows = placedLow(titles, 40);
+  const auto survivors = [&](std::initializer_list<int> gone) {
+    for (int i = 0; i < int(titles.size()); ++i) {
+      const bool ended = std::find(gone.begin(), gone.end(), i) != gone.end();
+      EXPECT_EQ(x->windowsNamed(titles[i]).empty(), ended) << titles[i];
+    }
+  };
+  enableWindowSwitching();
+  const pid_t pid = start();
+  // Row: code 2, module 0, module 1, code 3; Super+Tab selects the first module.
+  ASSERT_TRUE(activateSeen(pid, windows[3]) && activateSeen(pid, windows[1]) &&
+              activateSeen(pid, windows[0]) && activateSeen(pid, windows[2]));
+
+  showSwitcher();
+  EXPECT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 4; })) << iconsOn(kAbove).size() << " cards";
+  keys({"key", "q"});
+  EXPECT_TRUE(waitUntil([&] { return x->windowsNamed("module 0").empty(); }, 10s));
+  EXPECT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 3; })) << iconsOn(kAbove).size() << " cards";
+  survivors({0});
+  keys({"keyup", "super"});
+
+  // Row: module 1, code 2, code 3; Super+Tab selects the first piece of code.
+  ASSERT_TRUE(activateSeen(pid, windows[3]) && activateSeen(pid, windows[2]) &&
+              activateSeen(pid, windows[1]));
+  showSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 3; }));
+  keys({"key", "q"});
+  EXPECT_TRUE(waitUntil([&] { return x->windowsNamed("code 2").empty(); }, 10s));
+  EXPECT_TRUE(waitUntil([&] { return iconsOn(kAbove).size() == 2; })) << iconsOn(kAbove).size() << " cards";
+  survivors({0, 2});
   keys({"keyup", "super"});
 }
 

@@ -194,8 +194,9 @@ TEST_F(ApplicationsTest, TheProcessesOfOneEntryFormOneApplicationWhateverRuns) {
   }
 }
 
-// Without an entry, the local processes of one program file that run the same script (or none) and show
-// the same window class are one program; anything else tells them apart. Processes of two entries stay
+// Without an entry, the local processes of one program file that run the same script (a file, a module, or
+// none) and show the same window class are one program; anything else tells them apart. Tk's copy number
+// is passed over where a script names the program, and only there. Processes of two entries stay
 // two applications, though they run the same file.
 TEST_F(ApplicationsTest, ProcessesWithoutAnEntryAreOneProgramByTheirFileScriptAndClass) {
   struct Process {
@@ -221,6 +222,14 @@ TEST_F(ApplicationsTest, ProcessesWithoutAnEntryAreOneProgramByTheirFileScriptAn
        {{10, 20, 40}, {30}}},
       {"two scripts, one class",
        {{10, python, "/opt/a.py", "tk", "Tk"}, {20, python, "/opt/b.py", "tk #2", "Tk"}},
+       {{10}, {20}}},
+      {"modules run by name, Tk numbering their windows",
+       {{10, python, "-m one", "tk", "Tk"},
+        {20, python, "-m another", "tk #2", "Tk"},
+        {30, python, "-m one", "tk #3", "Tk"}},
+       {{10, 30}, {20}}},
+      {"two programs of no script, as -c code runs",
+       {{10, python, "", "tk", "Tk"}, {20, python, "", "tk #2", "Tk"}},
        {{10}, {20}}},
       {"a number that is not Tk's",
        {{10, xlogo, "", "x #", "X"}, {20, xlogo, "", "x", "X"}, {30, xlogo, "", "x #2b", "X"}},

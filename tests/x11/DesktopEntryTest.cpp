@@ -265,13 +265,14 @@ TEST_F(DesktopEntriesTest, ReadsTheEntryOfTheFirstFolderWithItsTranslatedName) {
   EXPECT_TRUE(entries->byId("kde-konsole"));
 }
 
-// Changes of entries are seen in every folder, also in one made (with its parents) after the start, and in
-// an entry written again in place; the folders are read and followed on a thread of their own, which
-// needs no event loop.
+// Changes of entries are seen in every folder, also in a subfolder tree made after the start (as an
+// installer makes for its menus), in a folder made (with its parents) after the start, and in an entry
+// written again in place; the folders are read and followed on a thread of their own, which needs no
+// event loop.
 TEST_F(DesktopEntriesTest, SeesEntriesChangedLaterInAnyFolder) {
   const QString later = root.path() + "/later/share/applications";  // missing, and so are its parents
   DesktopEntries watched({user, later, system});
-  EXPECT_FALSE(watched.byId("kde-newapp"));  // waits for the first reading, followed from here on
+  EXPECT_FALSE(watched.byId("wine-Programs-newapp"));  // waits for the first reading, followed from here on
   struct Case {
     const char* what;
     QString folder;
@@ -281,7 +282,8 @@ TEST_F(DesktopEntriesTest, SeesEntriesChangedLaterInAnyFolder) {
     bool madeAgain = false;  // the folder deleted first
   };
   const Case cases[] = {
-      {"installed in a new subfolder", system, "kde/newapp.desktop", "kde-newapp", "New"},
+      {"installed in a subfolder tree made now", system, "wine/Programs/newapp.desktop",
+       "wine-Programs-newapp", "New"},
       {"installed in a folder made now", later, "late.desktop", "late", "Late"},
       {"written again in place", user, "gimp.desktop", "gimp", "Your GIMP"},  // the same file, truncated
       {"installed in a folder made again", later, "late.desktop", "late", "Late again", true},

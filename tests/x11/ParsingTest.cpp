@@ -83,8 +83,9 @@ TEST(ProcStatTest, OurOwnLaunchDateIsInThePast) {
 }
 
 // What a process runs beside its program: the first argument that names a file, options and their values
-// and variable settings passed over, relative names found in its working directory.
-TEST(ProcStatTest, TheScriptFileIsTheFirstArgumentThatNamesAFile) {
+// and variable settings passed over, relative names found in its working directory; or a module run by
+// name, where that comes first.
+TEST(ProcStatTest, TheScriptIsTheFirstArgumentThatNamesAFileOrAModule) {
   QTemporaryDir dir;
   const std::string folder = std::filesystem::canonical(dir.path().toStdString()).string();
   for (const char* name : {"tool.py", "game.love"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
@@ -103,7 +104,14 @@ TEST(ProcStatTest, TheScriptFileIsTheFirstArgumentThatNamesAFile) {
       {{"python3", "tool.py"}, "", std::nullopt},       // no working directory known
       {{"env", "A=1", "love", game}, "/", game},        // "love" names no file here
       {{"xlogo", "-fg", "red", "-geometry", "100x100"}, folder, std::nullopt},
-      {{"python3", "-m", "pkg.app", "sub"}, folder, std::nullopt},  // a folder is no script
+      {{"prog", "sub"}, folder, std::nullopt},  // a folder is no script
+      {{"python3", "-m", "pkg.app", "sub"}, folder, "-m pkg.app"},
+      // The module's arguments are its own, and so are the script's.
+      {{"python3", "-W", "ignore", "-m", "app", tool}, folder, "-m app"},
+      {{"python3", tool, "-m", "app"}, folder, tool},
+      {{"python3", "-c", "import app"}, folder, std::nullopt},
+      {{"python3", "-m"}, folder, std::nullopt},
+      {{"python3", "-m", "-x"}, folder, std::nullopt},
       {{"prog", "/no/such/file"}, folder, std::nullopt},
       {{tool}, folder, std::nullopt},  // the program itself is not what it runs
       {{}, folder, std::nullopt},
@@ -111,10 +119,10 @@ TEST(ProcStatTest, TheScriptFileIsTheFirstArgumentThatNamesAFile) {
   for (const Case& c : cases) {
     std::string line;
     for (const auto& argument : c.commandLine) line += argument + ' ';
-    EXPECT_EQ(scriptFileOf(c.commandLine, c.workingDirectory), c.script) << line;
+    EXPECT_EQ(scriptOf(c.commandLine, c.workingDirectory), c.script) << line;
   }
-  EXPECT_EQ(processScriptFile(::getpid(), {"me", "-x", tool}), tool);
-  EXPECT_EQ(processScriptFile(0, {"me", tool}), std::nullopt);
+  EXPECT_EQ(processScript(::getpid(), {"me", "-x", tool}), tool);
+  EXPECT_EQ(processScript(0, {"me", tool}), std::nullopt);
 }
 
 TEST(WindowIconTest, PicksTheSmallestIconAtLeastTheSizeAsked) {
