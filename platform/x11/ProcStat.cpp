@@ -50,6 +50,12 @@ std::optional<std::string> moduleNamed(const std::vector<std::string>& commandLi
   return name;
 }
 
+// Whether `argument` gives the program as code on the command line, as an interpreter's "-c code"
+// does: what follows it are that program's own arguments, and a file among them is no script of its.
+bool runsCodeGiven(const std::string& argument) {
+  return argument == "-c";
+}
+
 std::optional<std::string> readLink(const std::string& path) {
   std::error_code error;
   auto target = std::filesystem::read_symlink(path, error);
@@ -136,6 +142,7 @@ std::optional<std::string> scriptOf(const std::vector<std::string>& commandLine,
   for (std::size_t i = 1; i < commandLine.size() && lookedAt < kMaxLookedAt; ++i) {
     const std::string& argument = commandLine[i];
     if (const auto module = moduleNamed(commandLine, i)) return "-m " + *module;
+    if (runsCodeGiven(argument)) return std::nullopt;
     if (argument.empty() || isOption(argument) || isVariableSetting(argument)) continue;
     ++lookedAt;
     std::filesystem::path file(argument);

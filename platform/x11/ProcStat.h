@@ -32,7 +32,8 @@ std::vector<std::string> processCommandLine(Pid pid);
 // given as "-m name") and an argument after the program that is no option ("-x") and no variable setting
 // ("NAME=value") and names an existing file, relative ones in `workingDirectory` (skipped when it is
 // empty), given as its canonical path; none when nothing does (the values of options name no file, so
-// "-fg red" counts for nothing). A few arguments are looked at, not a long list of documents.
+// "-fg red" counts for nothing) or the program is code given on the command line ("-c code": the files
+// after it are its documents). A few arguments are looked at, not a long list of documents.
 std::optional<std::string> scriptOf(const std::vector<std::string>& commandLine,
                                     const std::string& workingDirectory);
 

@@ -1067,8 +1067,8 @@ TEST_F(PanelTest, TheCopiesOfOneTkScriptAreOneApplicationAndAnotherScriptStaysAp
   keys({"keyup", "super"});
 }
 
-// Tk programs that run no script file, two modules run by name and two pieces of code, are four
-// applications though Tk names all their windows alike: Super+Q on one spares the others.
+// Tk programs that run no script file, two modules run by name and two pieces of code given one document,
+// are four applications though Tk names all their windows alike: Super+Q on one spares the others.
 TEST_F(PanelTest, TkProgramsOfNoScriptFileAreEachAnApplicationOfItsOwn) {
   for (const char* module : {"first_module", "second_module"}) {
     std::ofstream(x->folder() + "/" + module + ".py") << kTkProgram;
@@ -1077,8 +1077,11 @@ TEST_F(PanelTest, TkProgramsOfNoScriptFileAreEachAnApplicationOfItsOwn) {
   environment.set("PYTHONPATH", QString::fromStdString(x->folder()));
   runTk(*x, {"-m", "first_module"}, "module 0", 0);
   runTk(*x, {"-m", "second_module"}, "module 1", 1);
-  runTk(*x, {"-c", kTkProgram}, "code 2", 2);
-  runTk(*x, {"-c", std::string(kTkProgram) + "# another program\n"}, "code 3", 3);
+  // The code passes over its document, an existing file, before it reads its window's title.
+  const std::string document = x->folder() + "/first_module.py";
+  const std::string code = std::string("import sys\nsys.argv.pop(1)\n") + kTkProgram;
+  runTk(*x, {"-c", code, document}, "code 2", 2);
+  runTk(*x, {"-c", code + "# another program\n", document}, "code 3", 3);
   const std::vector<std::string> titles{"module 0", "module 1", "code 2", "code 3"};
   const auto windows = placedLow(titles, 40);
   const auto survivors = [&](std::initializer_list<int> gone) {

@@ -84,7 +84,7 @@ TEST(ProcStatTest, OurOwnLaunchDateIsInThePast) {
 
 // What a process runs beside its program: the first argument that names a file, options and their values
 // and variable settings passed over, relative names found in its working directory; or a module run by
-// name, where that comes first.
+// name, where that comes first; none for code given on the command line, whatever files follow it.
 TEST(ProcStatTest, TheScriptIsTheFirstArgumentThatNamesAFileOrAModule) {
   QTemporaryDir dir;
   const std::string folder = std::filesystem::canonical(dir.path().toStdString()).string();
@@ -110,6 +110,7 @@ TEST(ProcStatTest, TheScriptIsTheFirstArgumentThatNamesAFileOrAModule) {
       {{"python3", "-W", "ignore", "-m", "app", tool}, folder, "-m app"},
       {{"python3", tool, "-m", "app"}, folder, tool},
       {{"python3", "-c", "import app"}, folder, std::nullopt},
+      {{"python3", "-c", "import app", "tool.py"}, folder, std::nullopt},  // a document of the code
       {{"python3", "-m"}, folder, std::nullopt},
       {{"python3", "-m", "-x"}, folder, std::nullopt},
       {{"prog", "/no/such/file"}, folder, std::nullopt},
